@@ -1,0 +1,91 @@
+#include "core/LoadSheet.h"
+
+#include "core/CheckedMath.h"
+#include "core/Globals.h"
+#include "core/Units.h"
+#include "files/Settings.h"
+#include "ui/Colors.h"
+#include "ui/Conversions.h"
+#include "ui/Unit1.h"
+
+namespace {
+constexpr int kEmptyWeightKg = 82000;
+constexpr int kEmptyWeightLbs = 180000;
+constexpr int kMaxTakeoffKg = 185300;
+constexpr int kMaxTakeoffLbs = 408200;
+
+int Read(const Edit* field)
+{
+    return ReadField(field);
+}
+
+void Write(Edit* field, int value)
+{
+    WriteField(field, value);
+}
+} // namespace
+
+int ReadField(const Edit* field)
+{
+    return StrToInt(field->Text());
+}
+
+void WriteField(Edit* field, int value)
+{
+    field->SetText(IntToStr(value));
+}
+
+int PassengersAboard()
+{
+    const TForm1& f = *Form1;
+    return CheckedAdd(CheckedAdd(ReadField(f.edt_econom), ReadField(f.edt_first)),
+                      ReadField(f.edt_buisness));
+}
+
+void ReloadWeightsInCurrentUnit()
+{
+    LoadWeightSettings();
+    if (UnitKg != 1) {
+        BagWeight = KgToLbs(BagWeight);
+        PersonWeight = KgToLbs(PersonWeight);
+    }
+}
+
+void Recalculate()
+{
+    TForm1& f = *Form1;
+
+    ReloadWeightsInCurrentUnit();
+    if (UnitKg == 1) {
+        MaxTakeoffWeight = kMaxTakeoffKg;
+        EmptyWeight = kEmptyWeightKg;
+    } else {
+        EmptyWeight = kEmptyWeightLbs;
+        MaxTakeoffWeight = kMaxTakeoffLbs;
+    }
+
+    Write(f.edt_pax,
+          CheckedAdd(CheckedAdd(Read(f.edt_econom), Read(f.edt_first)), Read(f.edt_buisness)));
+    Write(f.edt_pax_weight, CheckedAdd(CheckedAdd(CheckedMul(Read(f.edt_econom), PersonWeight),
+                                                  CheckedMul(Read(f.edt_first), PersonWeight)),
+                                       CheckedMul(Read(f.edt_buisness), PersonWeight)));
+
+    f.edt_pax_cargo->SetText(f.edt_bag->Text());
+    f.edt_cargo_ves->SetText(f.edt_cargo->Text());
+    f.edt_fuel_ves->SetText(f.edt_fuel->Text());
+
+    Write(f.edt_weight, CheckedAdd(CheckedAdd(Read(f.edt_pax_cargo), Read(f.edt_pax_weight)),
+                                   Read(f.edt_cargo_ves)));
+    Write(f.edt_mtow,
+          CheckedAdd(CheckedAdd(Read(f.edt_weight), EmptyWeight), Read(f.edt_fuel_ves)));
+    Write(f.edt_zfw, CheckedAdd(Read(f.edt_weight), EmptyWeight));
+    Write(f.edt, MaxTakeoffWeight);
+
+    if (Read(f.edt_mtow) > MaxTakeoffWeight) {
+        f.edt_mtow->SetColor(clRed);
+        Overweight = 1;
+    } else {
+        f.edt_mtow->SetColor(cl3DLight);
+        Overweight = 0;
+    }
+}

@@ -1,0 +1,102 @@
+#include "core/Units.h"
+
+#include "core/CheckedMath.h"
+#include "core/Globals.h"
+#include "core/LoadSheet.h"
+#include "core/Sliders.h"
+#include "files/Settings.h"
+#include "ui/Unit1.h"
+
+#include <cstdlib>
+
+namespace {
+// Nearest integer to num / den (den > 0), an exact half going to the even neighbour.
+long long DivideRoundingHalfEven(long long num, long long den)
+{
+    long long q = num / den;
+    long long r = num % den;
+    if (r < 0) {
+        r += den;
+        --q;
+    }
+    const long long twice = 2 * r;
+    if (twice > den || (twice == den && (q % 2 != 0)))
+        ++q;
+    return q;
+}
+
+int ToInt(long long v)
+{
+    // Routes a result outside the 32-bit range to the overflow error.
+    if (v > 0x7fffffffLL)
+        return CheckedAdd(0x7fffffff, 1);
+    if (v < -0x80000000LL)
+        return CheckedSub(-0x7fffffff - 1, 1);
+    return static_cast<int>(v);
+}
+} // namespace
+
+int KgToLbs(int kilograms)
+{
+    return ToInt(DivideRoundingHalfEven(static_cast<long long>(kilograms) * 1000, 454));
+}
+
+int LbsToKg(int pounds)
+{
+    return ToInt(DivideRoundingHalfEven(static_cast<long long>(pounds) * 454, 1000));
+}
+
+QString ResultsCaption(bool kilograms, bool russian)
+{
+    if (russian)
+        return kilograms ? QStringLiteral("Итоги расчета в кг")
+                         : QStringLiteral("Итоги расчета в фунтах");
+    return kilograms ? QStringLiteral("Result in Kg") : QStringLiteral("Result in Lbs");
+}
+
+namespace {
+constexpr int kMaxPayloadKg = 38100;
+constexpr int kMaxPayloadLbs = 83920;
+constexpr int kMaxFuelKg = 73000;
+constexpr int kMaxFuelLbs = 161300;
+} // namespace
+
+// A limit that grows is raised before a position is converted and one that shrinks is
+// lowered after it, so a converted value is clamped only by the new unit's limit.
+void TForm1::Radio_kgClick(QObject*)
+{
+    BitBtn1->setEnabled(false);
+    UnitKg = 1;
+    UnitLbs = 0;
+    MaxPayload = kMaxPayloadKg;
+    LoadWeightSettings();
+    GroupBox4->setTitle(ResultsCaption(true, LangRussian != 0));
+    ScrollBar4->SetPosition(LbsToKg(ScrollBar4->Position()));
+    ScrollBar5->SetPosition(LbsToKg(ScrollBar5->Position()));
+    ScrollBar5->SetMax(CheckedMul(ReadField(edt_pax), BagWeight));
+    // With the baggage unchanged no handler has set the cargo limit for kilograms yet;
+    // without this the cargo could go above the payload ceiling.
+    SetCargoLimit();
+    ScrollBar6->SetPosition(LbsToKg(ScrollBar6->Position()));
+    ScrollBar6->SetMax(kMaxFuelKg);
+    Recalculate();
+}
+
+void TForm1::Radio_lbsClick(QObject*)
+{
+    GroupBox4->setTitle(ResultsCaption(false, LangRussian != 0));
+    UnitKg = 0;
+    UnitLbs = 1;
+    MaxPayload = kMaxPayloadLbs;
+    LoadWeightSettings();
+    BagWeight = KgToLbs(BagWeight);
+    PersonWeight = KgToLbs(PersonWeight);
+    ScrollBar5->SetMax(CheckedMul(ReadField(edt_pax), BagWeight));
+    ScrollBar6->SetMax(kMaxFuelLbs);
+    // edt_bag still holds kilograms here; the baggage handler sets the final limit.
+    SetCargoLimit();
+    ScrollBar4->SetPosition(KgToLbs(ScrollBar4->Position()));
+    ScrollBar5->SetPosition(KgToLbs(ScrollBar5->Position()));
+    ScrollBar6->SetPosition(KgToLbs(ScrollBar6->Position()));
+    Recalculate();
+}

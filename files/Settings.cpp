@@ -1,0 +1,86 @@
+#include "files/Settings.h"
+
+#include "core/Globals.h"
+#include "files/IniFile.h"
+#include "platform/FileErrors.h"
+#include "platform/Paths.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+constexpr int kDefaultPerson = 80;
+constexpr int kDefaultBag = 20;
+
+// A missing settings file is created empty before the first write, as a plain file.
+void CreateIfMissing(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return;
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return;
+        RaiseFileError(errno, path);
+    }
+    ::close(fd);
+}
+} // namespace
+
+QString SettingsFilePath()
+{
+    const QString name = QFileInfo(ExecutablePath()).fileName();
+    QString file = WindowsDirectory() + u'/' + name;
+    // The extension is everything from the last "." of the file name on.
+    const qsizetype dot = file.lastIndexOf(u'.');
+    const qsizetype slash = file.lastIndexOf(u'/');
+    if (dot > slash)
+        file.truncate(dot);
+    return file + QStringLiteral(".ini");
+}
+
+void LoadWeightSettings()
+{
+    const QString path = SettingsFilePath();
+    if (!QFileInfo::exists(path)) {
+        BagWeight = kDefaultBag;
+        PersonWeight = kDefaultPerson;
+        return;
+    }
+    IniFile ini(path);
+    PersonWeight = ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("person"), 0);
+    BagWeight = ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("bag"), 0);
+    if (PersonWeight == 0 || BagWeight == 0) {
+        PersonWeight = kDefaultPerson;
+        BagWeight = kDefaultBag;
+    }
+}
+
+void SaveWeightSettings(const QString& person, const QString& bag)
+{
+    const QString path = SettingsFilePath();
+    CreateIfMissing(path);
+    IniFile ini(path);
+    ini.WriteString(QStringLiteral("Settings"), QStringLiteral("person"), person);
+    ini.WriteString(QStringLiteral("Settings"), QStringLiteral("bag"), bag);
+    ini.UpdateFile();
+}
+
+void StoreAircraftCfgPath()
+{
+    const QString path = SettingsFilePath();
+    CreateIfMissing(path);
+    IniFile ini(path);
+    ini.WriteString(QStringLiteral("Directory"), QStringLiteral("file"), AircraftCfgPath);
+    ini.UpdateFile();
+}
+
+QString ReadAircraftCfgPath()
+{
+    IniFile ini(SettingsFilePath());
+    return ini.ReadString(QStringLiteral("Directory"), QStringLiteral("file"), QString());
+}

@@ -1,0 +1,239 @@
+#include "harness/FileFaults.h"
+
+#include "ui/AppError.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+constexpr unsigned kDacBits =
+    (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+
+// The calling thread's capabilities; the three we touch all live in the first word.
+struct Capabilities {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+
+    bool Get() { return ::syscall(SYS_capget, &header, data) == 0; }
+    bool Set() { return ::syscall(SYS_capset, &header, data) == 0; }
+};
+
+QByteArray Native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(Native(path).constData(), &st) != 0)
+        qFatal("cannot stat %s", qPrintable(path));
+    return st.st_mode & 07777;
+}
+
+void SetMode(const QString& path, mode_t mode)
+{
+    if (::chmod(Native(path).constData(), mode) != 0)
+        qFatal("cannot chmod %s", qPrintable(path));
+}
+
+// Takes some permission bits away from a file or folder; undo gives the old mode back.
+ArrangedFault WithoutBits(const QString& changed, mode_t bits, const QString& path)
+{
+    const mode_t old = ModeOf(changed);
+    SetMode(changed, old & ~bits);
+    return {path, [changed, old] { SetMode(changed, old); }};
+}
+
+QString FolderOf(const QString& file)
+{
+    return QFileInfo(file).absolutePath();
+}
+} // namespace
+
+DacOverrideDropped::DacOverrideDropped()
+{
+    if (::geteuid() != 0)
+        return;
+    Capabilities caps;
+    if (!caps.Get())
+        return;
+    const unsigned had = caps.data[0].effective & kDacBits;
+    caps.data[0].effective &= ~kDacBits;
+    if (had != 0 && caps.Set())
+        dropped_ = had;
+}
+
+DacOverrideDropped::~DacOverrideDropped()
+{
+    if (dropped_ == 0)
+        return;
+    Capabilities caps;
+    if (caps.Get()) {
+        caps.data[0].effective |= dropped_;
+        caps.Set();
+    }
+}
+
+bool PermissionsEnforced()
+{
+    QByteArray name = Native(QDir::tempPath() + QStringLiteral("/kestavo-probe-XXXXXX"));
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    bool enforced = false;
+    if (::chmod(name.constData(), 0444) == 0) {
+        const int probe = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+        enforced = probe < 0 && errno == EACCES;
+        if (probe >= 0)
+            ::close(probe);
+    }
+    ::unlink(name.constData());
+    return enforced;
+}
+
+DiskFull::DiskFull(qint64 maxFileSize)
+{
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, &oldAction_);
+    ::getrlimit(RLIMIT_FSIZE, &oldLimit_);
+    struct rlimit lowered = oldLimit_;
+    lowered.rlim_cur =
+        std::min(static_cast<rlim_t>(std::max<qint64>(maxFileSize, 0)), oldLimit_.rlim_cur);
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+}
+
+DiskFull::~DiskFull()
+{
+    ::setrlimit(RLIMIT_FSIZE, &oldLimit_);
+    ::sigaction(SIGXFSZ, &oldAction_, nullptr);
+}
+
+QList<FileFault> StandardFileFaults()
+{
+    QList<FileFault> faults;
+    faults.append({QStringLiteral("read-only file"),
+                   [](const QString& file) { return WithoutBits(file, 0222, file); }, true});
+    faults.append({QStringLiteral("new file in a folder without write permission"),
+                   [](const QString& file) {
+                       const QString folder = FolderOf(file);
+                       return WithoutBits(folder, 0222,
+                                          folder + QStringLiteral("/new-") +
+                                              QFileInfo(file).fileName());
+                   },
+                   true});
+    faults.append({QStringLiteral("missing folder"),
+                   [](const QString& file) {
+                       return ArrangedFault{FolderOf(file) + QStringLiteral("/missing/") +
+                                                QFileInfo(file).fileName(),
+                                            [] {}};
+                   },
+                   false});
+    faults.append({QStringLiteral("full disk"),
+                   [](const QString& file) {
+                       return ArrangedFault{file, [] {}, QFileInfo(file).size() + 8};
+                   },
+                   false});
+    faults.append({QStringLiteral("name taken by a folder"),
+                   [](const QString& file) {
+                       const QString taken = file + QStringLiteral(".folder");
+                       if (!QDir().mkdir(taken))
+                           qFatal("cannot create %s", qPrintable(taken));
+                       // rmdir leaves anything that is no longer an empty folder to be
+                       // seen by the caller's checks.
+                       return ArrangedFault{taken, [taken] { QDir().rmdir(taken); }};
+                   },
+                   false});
+    faults.append({QStringLiteral("unreadable file"),
+                   [](const QString& file) { return WithoutBits(file, 0444, file); }, true});
+    return faults;
+}
+
+void AddFaultRows(const QList<FileFault>& faults)
+{
+    QTest::addColumn<FileFault>("fault");
+    for (const FileFault& fault : faults)
+        QTest::addRow("%s", qPrintable(fault.name)) << fault;
+}
+
+bool RunUnderFault(const FileFault& fault, const QString& file,
+                   const std::function<void(const QString& path)>& action)
+{
+    if (fault.needsPermissions) {
+        const DacOverrideDropped dropped;
+        if (!PermissionsEnforced()) {
+            QTest::qSkip("permission bits cannot be made to bind here", __FILE__, __LINE__);
+            return false;
+        }
+    }
+    const ArrangedFault arranged = fault.arrange(file);
+    struct Undo {
+        const std::function<void()>& undo;
+        ~Undo()
+        {
+            if (undo)
+                undo();
+        }
+    } undo{arranged.undo};
+    const DacOverrideDropped dropped;
+    std::optional<DiskFull> full;
+    if (arranged.maxFileSize >= 0)
+        full.emplace(arranged.maxFileSize);
+    action(arranged.path);
+    return true;
+}
+
+QMap<QString, QByteArray> FolderSnapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> entries;
+    const QDir base(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st {};
+        QByteArray entry;
+        if (::lstat(Native(path).constData(), &st) != 0) {
+            entry = "vanished";
+        } else if (S_ISLNK(st.st_mode)) {
+            entry = "link to " + Native(QFile::symLinkTarget(path));
+        } else {
+            entry = (S_ISDIR(st.st_mode)   ? "folder "
+                     : S_ISREG(st.st_mode) ? "file "
+                                           : "other ") +
+                    QByteArray::number(st.st_mode & 07777, 8);
+            if (S_ISREG(st.st_mode)) {
+                QFile content(path);
+                entry += content.open(QIODevice::ReadOnly) ? ": " + content.readAll()
+                                                           : QByteArray(" (unreadable)");
+            }
+        }
+        entries.insert(base.relativeFilePath(path), entry);
+    }
+    return entries;
+}
+
+QString RaisedMessage(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const AppError& error) {
+        return error.Message();
+    }
+    return {};
+}

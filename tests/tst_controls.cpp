@@ -1,0 +1,335 @@
+#include "harness/AppFixture.h"
+#include "ui/AppError.h"
+#include "ui/BitBtn.h"
+#include "ui/Conversions.h"
+#include "ui/Guard.h"
+#include "ui/Label.h"
+#include "ui/RadioButton.h"
+#include "ui/ScrollBar.h"
+
+#include <QTest>
+
+class TestControls : public AppFixture {
+    Q_OBJECT
+private slots:
+    void scrollBarRules_data();
+    void scrollBarRules();
+    void errorUnwindsWholeChain();
+    void userMoveEntersGuardedHandler();
+    void radioButtonRules();
+    void strToInt_data();
+    void strToInt();
+    void intToStr();
+    void fullStopRule_data();
+    void fullStopRule();
+    void labelTakesSizeOfText();
+    void bitBtnGlyphAndDefault();
+};
+
+// Each row: a start (min 0, max, position), one assignment, and what must follow.
+void TestControls::scrollBarRules_data()
+{
+    QTest::addColumn<int>("max");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("expectedMax");
+    QTest::addColumn<int>("expectedPosition");
+    QTest::addColumn<int>("changes");
+    QTest::addColumn<bool>("error");
+
+    QTest::newRow("position moves") << 100 << 10 << "Position" << 20 << 100 << 20 << 1 << false;
+    QTest::newRow("same position fires nothing")
+        << 100 << 10 << "Position" << 10 << 100 << 10 << 0 << false;
+    QTest::newRow("position above max clamps")
+        << 100 << 10 << "Position" << 500 << 100 << 100 << 1 << false;
+    QTest::newRow("negative position clamps to min")
+        << 100 << 10 << "Position" << -5 << 100 << 0 << 1 << false;
+    QTest::newRow("clamped to where it already is")
+        << 100 << 100 << "Position" << 500 << 100 << 100 << 0 << false;
+    QTest::newRow("max below position clamps")
+        << 100 << 50 << "Max" << 30 << 30 << 30 << 1 << false;
+    QTest::newRow("max equal to position is silent")
+        << 100 << 50 << "Max" << 50 << 50 << 50 << 0 << false;
+    QTest::newRow("max above position is silent")
+        << 100 << 50 << "Max" << 900 << 900 << 50 << 0 << false;
+    QTest::newRow("max of zero empties") << 100 << 50 << "Max" << 0 << 0 << 0 << 1 << false;
+    QTest::newRow("max below min refused") << 100 << 50 << "Max" << -1 << 100 << 50 << 0 << true;
+}
+
+void TestControls::scrollBarRules()
+{
+    QFETCH(int, max);
+    QFETCH(int, position);
+    QFETCH(QString, property);
+    QFETCH(int, value);
+
+    ScrollBar bar;
+    bar.SetMax(max);
+    bar.SetPosition(position);
+    bar.setEnabled(false);
+    int changes = 0;
+    int seenInHandler = -1;
+    bar.OnChange = [&](QObject* sender) {
+        QCOMPARE(sender, &bar);
+        ++changes;
+        seenInHandler = bar.Position();
+    };
+    bool error = false;
+    try {
+        if (property == u"Max")
+            bar.SetMax(value);
+        else
+            bar.SetPosition(value);
+    } catch (const AppError& e) {
+        error = true;
+        QCOMPARE(e.Message(), QStringLiteral("Scrollbar property out of range"));
+    }
+    QTEST(error, "error");
+    QTEST(bar.Max(), "expectedMax");
+    QTEST(bar.Position(), "expectedPosition");
+    QTEST(changes, "changes");
+    if (changes > 0) {
+        // The handler ran before the assignment returned, seeing the new position.
+        QCOMPARE(seenInHandler, bar.Position());
+        QVERIFY(bar.isEnabled());
+    } else {
+        QVERIFY(!bar.isEnabled());
+    }
+}
+
+// first -> lowers second's range (clamp, nested handler) -> second refuses third's range.
+void TestControls::errorUnwindsWholeChain()
+{
+    ScrollBar first, second, third;
+    first.SetMax(10);
+    second.SetMax(100);
+    second.SetPosition(80);
+    third.SetMax(5);
+    third.SetPosition(3);
+    QStringList log;
+    first.OnChange = [&](QObject*) {
+        log << "first begins";
+        second.SetMax(first.Position() * 10);
+        log << "first ends";
+    };
+    second.OnChange = [&](QObject*) {
+        log << "second begins";
+        third.SetMax(-1);
+        log << "second ends";
+    };
+    third.OnChange = [&](QObject*) { log << "third"; };
+
+    RunGuarded([&] {
+        first.SetPosition(4);
+        log << "step after the chain";
+    });
+
+    QCOMPARE(log, QStringList({"first begins", "second begins"}));
+    QCOMPARE(first.Position(), 4);   // the moved slider keeps its move
+    QCOMPARE(second.Position(), 40); // written before the error: stays
+    QCOMPARE(third.Max(), 5);        // the refused range: unchanged
+    QCOMPARE(third.Position(), 3);
+    ExpectBoxes({ErrorBox("Scrollbar property out of range.")}); // one box, full stop added
+}
+
+void TestControls::userMoveEntersGuardedHandler()
+{
+    ScrollBar bar;
+    bar.SetMax(50);
+    bar.setSingleStep(10);
+    bar.resize(200, 17);
+    QList<int> seen;
+    bar.OnChange = [&](QObject*) {
+        seen << bar.Position();
+        if (bar.Position() >= 20)
+            StrToInt(QStringLiteral("x"));
+    };
+    // The real widget's paths: an arrow step, then a drag to a position.
+    bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    ExpectNoBox();
+    bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    ExpectBoxes({ErrorBox("'x' is not a valid integer value.")});
+    bar.setSliderPosition(35);
+    ExpectBoxes({ErrorBox("'x' is not a valid integer value.")});
+    QCOMPARE(seen, QList<int>({10, 20, 35}));
+    QCOMPARE(bar.Position(), 35);
+
+    // A program change emits nothing that would run the handler twice.
+    seen.clear();
+    bar.SetPosition(5);
+    QCOMPARE(seen, QList<int>({5}));
+}
+
+void TestControls::radioButtonRules()
+{
+    QWidget group;
+    RadioButton a(&group), b(&group), c(&group);
+    QWidget otherGroup;
+    RadioButton elsewhere(&otherGroup);
+    a.SetChecked(true);
+    elsewhere.SetChecked(true);
+    QStringList clicks;
+    a.OnClick = [&](QObject*) { clicks << "a"; };
+    b.OnClick = [&](QObject*) {
+        clicks << "b";
+        QVERIFY(b.Checked() && !a.Checked()); // siblings already unchecked
+    };
+    c.OnClick = [&](QObject*) { clicks << "c"; };
+
+    b.SetChecked(true);
+    QCOMPARE(clicks, QStringList({"b"}));
+    b.SetChecked(true); // already checked: nothing
+    QCOMPARE(clicks, QStringList({"b"}));
+
+    group.show();
+    QTest::mouseClick(&b, Qt::LeftButton); // a user click on the checked one: nothing
+    QVERIFY(b.Checked());
+    QTest::mouseClick(&c, Qt::LeftButton);
+    QCOMPARE(clicks, QStringList({"b", "c"}));
+    QVERIFY(c.Checked() && !a.Checked() && !b.Checked());
+    QVERIFY(elsewhere.Checked()); // another parent is another group
+    QTest::mouseClick(&c, Qt::LeftButton);
+    QVERIFY(c.Checked());
+    QCOMPARE(clicks, QStringList({"b", "c"}));
+}
+
+void TestControls::strToInt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("value");
+    QTest::newRow("plain") << "185300" << true << 185300;
+    QTest::newRow("leading blanks") << "   42" << true << 42;
+    QTest::newRow("minus") << "-7" << true << -7;
+    QTest::newRow("plus") << "+7" << true << 7;
+    QTest::newRow("largest") << "2147483647" << true << 2147483647;
+    QTest::newRow("smallest") << "-2147483648" << true << int(-2147483648LL);
+    QTest::newRow("one above largest") << "2147483648" << false << 0;
+    QTest::newRow("one below smallest") << "-2147483649" << false << 0;
+    QTest::newRow("many digits") << "99999999999999999999" << false << 0;
+    QTest::newRow("empty") << "" << false << 0;
+    QTest::newRow("sign only") << "-" << false << 0;
+    QTest::newRow("trailing blank") << "12 " << false << 0;
+    QTest::newRow("blank after sign") << "- 12" << false << 0;
+    QTest::newRow("letters") << "abc" << false << 0;
+    QTest::newRow("decimal point") << "1.5" << false << 0;
+    QTest::newRow("digits then garbage") << "12a" << false << 0;
+}
+
+void TestControls::strToInt()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    try {
+        const int value = StrToInt(text);
+        QVERIFY2(valid, "accepted a text that is not an integer");
+        QTEST(value, "value");
+    } catch (const AppError& e) {
+        QVERIFY2(!valid, qPrintable(e.Message()));
+        QCOMPARE(e.Message(), QStringLiteral("'%1' is not a valid integer value").arg(text));
+    }
+}
+
+void TestControls::intToStr()
+{
+    QCOMPARE(IntToStr(0), QStringLiteral("0"));
+    QCOMPARE(IntToStr(-120), QStringLiteral("-120"));
+    QCOMPARE(IntToStr(2147483647), QStringLiteral("2147483647"));
+}
+
+void TestControls::fullStopRule_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Disk full"
+                            << "Disk full.";
+    QTest::newRow("digit") << "I/O error 5"
+                           << "I/O error 5.";
+    QTest::newRow("quote") << "'x' is not a valid integer value"
+                           << "'x' is not a valid integer value.";
+    QTest::newRow("full stop") << "Done."
+                               << "Done.";
+    QTest::newRow("exclamation") << "Stop!"
+                                 << "Stop!";
+    QTest::newRow("blank") << "Trailing "
+                           << "Trailing ";
+    QTest::newRow("cyrillic letter") << "Ошибка"
+                                     << "Ошибка.";
+}
+
+void TestControls::fullStopRule()
+{
+    QFETCH(QString, message);
+    RunGuarded([&] { throw AppError(message); });
+    QFETCH(QString, shown);
+    ExpectBoxes({ErrorBox(shown)});
+}
+
+void TestControls::labelTakesSizeOfText()
+{
+    QWidget parent;
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    font.setBold(true);
+    parent.setFont(font);
+    Label plain(&parent);
+    plain.SetCaption(QStringLiteral("Cargo"));
+    const QSize shortSize = plain.size();
+    plain.SetCaption(QStringLiteral("Passangers' luggage weight"));
+    QVERIFY(plain.width() > shortSize.width());
+    QCOMPARE(plain.height(), shortSize.height());
+
+    Label wrapped(&parent);
+    wrapped.setWordWrap(true);
+    wrapped.resize(96, 13);
+    wrapped.SetCaption(QStringLiteral("Максимальный взлётный вес"));
+    QCOMPARE(wrapped.width(), 96);                                // keeps its width...
+    QVERIFY(wrapped.height() >= 2 * QFontMetrics(font).height()); // ...and grows in height
+}
+
+void TestControls::bitBtnGlyphAndDefault()
+{
+    QWidget window;
+    window.resize(400, 200);
+    BitBtn ok(&window), yes(&window), retry(&window);
+    ok.SetGlyphKindName(QStringLiteral("OK"));
+    yes.SetGlyphKindName(QStringLiteral("Yes"));
+    retry.SetGlyphKindName(QStringLiteral("Retry"));
+    retry.SetGlyphAbove(true);
+    retry.SetCaption(QStringLiteral("&Report"));
+    retry.setGeometry(0, 100, 113, 49);
+    QVERIFY(ok.IsDefault() && yes.IsDefault() && !retry.IsDefault());
+    QVERIFY(!ok.icon().isNull() && !retry.icon().isNull());
+
+    // Above the caption: the glyph's pixels lie in the upper half, none in the caption row.
+    window.show();
+    const QImage image = retry.grab().toImage();
+    auto coloured = [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = 40; x < 73; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.saturation() > 80)
+                    return true;
+            }
+        return false;
+    };
+    QVERIFY(coloured(0, 24));
+    QVERIFY(!coloured(30, 49));
+
+    QStringList pressed;
+    ok.OnClick = [&](QObject*) { pressed << "ok"; };
+    yes.OnClick = [&](QObject*) { pressed << "yes"; };
+    ok.setEnabled(false);
+    yes.setEnabled(false);
+    QVERIFY(!PressDefaultButton(nullptr, {&ok, &yes})); // both disabled: nothing
+    yes.setEnabled(true);
+    QVERIFY(PressDefaultButton(nullptr, {&ok, &yes}));
+    ok.setEnabled(true);
+    QVERIFY(PressDefaultButton(nullptr, {&ok, &yes}));
+    QVERIFY(PressDefaultButton(&retry, {&ok, &yes})); // a focused button takes Enter itself
+    QCOMPARE(pressed, QStringList({"yes", "ok"}));
+}
+
+QTEST_MAIN(TestControls)
+#include "tst_controls.moc"

@@ -1,0 +1,124 @@
+#include "core/Globals.h"
+#include "files/Settings.h"
+#include "harness/AppFixture.h"
+#include "platform/Paths.h"
+#include "ui/AppError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+
+class TestSettings : public AppFixture {
+    Q_OBJECT
+private slots:
+    void path();
+    void loadWeights_data();
+    void loadWeights();
+    void readsNeverCreateTheFile();
+    void writesKeepEachOthersSections_data();
+    void writesKeepEachOthersSections();
+    void missingSettingsFolderIsAnError();
+};
+
+void TestSettings::path()
+{
+    const QString exe = QFileInfo(ExecutablePath()).fileName();
+    QCOMPARE(SettingsFilePath(), ConfigDir() + u'/' + exe + QStringLiteral(".ini"));
+    QVERIFY(!exe.isEmpty());
+}
+
+void TestSettings::loadWeights_data()
+{
+    QTest::addColumn<QByteArray>("content"); // null: no file
+    QTest::addColumn<int>("person");
+    QTest::addColumn<int>("bag");
+    QTest::newRow("no file") << QByteArray() << 80 << 20;
+    QTest::newRow("only the path stored")
+        << QByteArray("[Directory]\r\nfile=/a/b.cfg\r\n") << 80 << 20;
+    QTest::newRow("stored") << QByteArray("[Settings]\r\nperson=95\r\nbag=25\r\n") << 95 << 25;
+    QTest::newRow("one zero resets both")
+        << QByteArray("[Settings]\r\nperson=0\r\nbag=25\r\n") << 80 << 20;
+    QTest::newRow("bag missing resets both")
+        << QByteArray("[Settings]\r\nperson=95\r\n") << 80 << 20;
+    QTest::newRow("hexadecimal") << QByteArray("[Settings]\r\nperson=95\r\nbag=0x1E\r\n") << 95
+                                 << 30;
+    QTest::newRow("letters") << QByteArray("[Settings]\r\nperson=abc\r\nbag=25\r\n") << 80 << 20;
+    QTest::newRow("negative kept")
+        << QByteArray("[Settings]\r\nperson=-5\r\nbag=20\r\n") << -5 << 20;
+    QTest::newRow("names in capitals")
+        << QByteArray("[SETTINGS]\r\nPERSON=70\r\nBag=10\r\n") << 70 << 10;
+    QTest::newRow("empty file") << QByteArray("") << 80 << 20;
+}
+
+void TestSettings::loadWeights()
+{
+    QFETCH(QByteArray, content);
+    if (!content.isNull())
+        WriteSettings(content);
+    UnitKg = 0; // the reading itself is always in kilograms
+    UnitLbs = 1;
+    PersonWeight = BagWeight = -1;
+    LoadWeightSettings();
+    QTEST(PersonWeight, "person");
+    QTEST(BagWeight, "bag");
+}
+
+void TestSettings::readsNeverCreateTheFile()
+{
+    LoadWeightSettings();
+    QCOMPARE(ReadAircraftCfgPath(), QString());
+    QVERIFY(!QFileInfo::exists(SettingsFilePath()));
+    WriteSettings("[Settings]\r\nperson=90\r\nbag=20\r\n");
+    QCOMPARE(ReadAircraftCfgPath(), QString()); // no [Directory]
+}
+
+void TestSettings::writesKeepEachOthersSections_data()
+{
+    QTest::addColumn<bool>("weightsFirst");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("weights, then path")
+        << true
+        << QByteArray(
+               "[Settings]\r\nperson=95\r\nbag=25\r\n[Directory]\r\nfile=/sim/AirCraft.cfg\r\n");
+    QTest::newRow("path, then weights")
+        << false
+        << QByteArray(
+               "[Directory]\r\nfile=/sim/AirCraft.cfg\r\n[Settings]\r\nperson=95\r\nbag=25\r\n");
+}
+
+void TestSettings::writesKeepEachOthersSections()
+{
+    QFETCH(bool, weightsFirst);
+    AircraftCfgPath = QStringLiteral("/sim/AirCraft.cfg");
+    if (weightsFirst) {
+        SaveWeightSettings(QStringLiteral("95"), QStringLiteral("25"));
+        StoreAircraftCfgPath();
+    } else {
+        StoreAircraftCfgPath();
+        SaveWeightSettings(QStringLiteral("95"), QStringLiteral("25"));
+    }
+    QTEST(ReadFile(SettingsFilePath()), "expected");
+    LoadWeightSettings();
+    QCOMPARE(PersonWeight, 95);
+    QCOMPARE(BagWeight, 25);
+    QCOMPARE(ReadAircraftCfgPath(), QStringLiteral("/sim/AirCraft.cfg"));
+}
+
+void TestSettings::missingSettingsFolderIsAnError()
+{
+    // The config folder vanishes under the program: the file cannot be created.
+    const QString gone = ConfigDir() + QStringLiteral("/gone");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(gone + QStringLiteral("/sub")));
+    QDir(gone).removeRecursively();
+    QFile::remove(gone);
+    QVERIFY(QFile(gone).open(QIODevice::WriteOnly)); // a file where the folder should be
+    try {
+        SaveWeightSettings(QStringLiteral("90"), QStringLiteral("20"));
+        QFAIL("no error");
+    } catch (const AppError& e) {
+        QCOMPARE(e.Message(), QStringLiteral("Invalid filename"));
+    }
+}
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"

@@ -1,0 +1,19 @@
+#include "ui/Application.h"
+
+namespace {
+QString& Title()
+{
+    static QString title;
+    return title;
+}
+} // namespace
+
+const QString& AppTitle()
+{
+    return Title();
+}
+
+void SetAppTitle(const QString& title)
+{
+    Title() = title;
+}

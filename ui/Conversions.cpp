@@ -1,0 +1,50 @@
+#include "ui/Conversions.h"
+
+#include "ui/AppError.h"
+
+#include <limits>
+
+int StrToInt(const QString& text)
+{
+    auto fail = [&]() -> int {
+        throw AppError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    };
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == u' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    if (i == n)
+        fail();
+    // Accumulate as a negative number so that the smallest integer fits too.
+    long long value = 0;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c < u'0' || c > u'9')
+            fail();
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > static_cast<long long>(std::numeric_limits<int>::max()) + 1)
+            fail();
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
+        fail();
+    return static_cast<int>(value);
+}
+
+QString IntToStr(int value)
+{
+    return QString::number(value);
+}
+
+QString WithFullStop(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}

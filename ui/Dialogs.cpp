@@ -1,0 +1,65 @@
+#include "ui/Dialogs.h"
+
+#include "ui/Application.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+void ShowBox(QMessageBox::Icon icon, const QString& caption, const QString& text)
+{
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.exec();
+}
+
+class QtDialogs final : public DialogService {
+public:
+    void Information(const QString& text) override
+    {
+        ShowBox(QMessageBox::Information, QStringLiteral("Information"), text);
+    }
+    void Message(const QString& text) override { ShowBox(QMessageBox::NoIcon, AppTitle(), text); }
+    void Error(const QString& text) override { ShowBox(QMessageBox::Critical, AppTitle(), text); }
+    QString Execute(QFileDialog& dialog) override
+    {
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+        const QStringList files = dialog.selectedFiles();
+        return files.isEmpty() ? QString() : files.constFirst();
+    }
+};
+
+QtDialogs& RealDialogs()
+{
+    static QtDialogs dialogs;
+    return dialogs;
+}
+
+DialogService* current = nullptr;
+
+} // namespace
+
+DialogService& Dialogs()
+{
+    return current ? *current : RealDialogs();
+}
+
+void SetDialogs(DialogService* service)
+{
+    current = service;
+}
+
+void MessageDlgInformation(const QString& text)
+{
+    Dialogs().Information(text);
+}
+
+void ShowMessage(const QString& text)
+{
+    Dialogs().Message(text);
+}

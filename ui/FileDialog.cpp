@@ -1,0 +1,52 @@
+#include "ui/FileDialog.h"
+
+#include "ui/Dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+
+FileDialog::FileDialog(Mode mode, QWidget* parent) : QFileDialog(parent), mode_(mode)
+{
+    setOption(QFileDialog::DontUseNativeDialog);
+    setNameFilter(QStringLiteral("Kestavo's files (*.ksv)"));
+    setDefaultSuffix(QStringLiteral("ksv"));
+    setSizeGripEnabled(true);
+    if (mode == Mode::Open) {
+        setAcceptMode(QFileDialog::AcceptOpen);
+        setFileMode(QFileDialog::ExistingFile);
+    } else {
+        setAcceptMode(QFileDialog::AcceptSave);
+        setFileMode(QFileDialog::AnyFile);
+        setOption(QFileDialog::DontConfirmOverwrite, false);
+    }
+}
+
+bool FileDialog::Execute()
+{
+    if (!lastChosen_.isEmpty()) {
+        setDirectory(QFileInfo(lastChosen_).absolutePath());
+        selectFile(QFileInfo(lastChosen_).fileName());
+    }
+    fileName_ = Dialogs().Execute(*this);
+    if (fileName_.isEmpty())
+        return false;
+    lastChosen_ = fileName_;
+    QDir::setCurrent(QFileInfo(fileName_).absolutePath());
+    return true;
+}
+
+void FileDialog::accept()
+{
+    const QStringList files = selectedFiles();
+    if (!files.isEmpty()) {
+        const QFileInfo info(files.constFirst());
+        if (!info.isDir() && !info.absoluteDir().exists()) {
+            QMessageBox::warning(
+                this, windowTitle(),
+                QStringLiteral("The folder of %1 does not exist.").arg(info.fileName()));
+            return;
+        }
+    }
+    QFileDialog::accept();
+}

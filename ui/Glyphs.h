@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QIcon>
+
+// Our own small pictures for the button kinds, drawn at run time.
+QIcon OkGlyph();
+QIcon RetryGlyph();
+QIcon IgnoreGlyph();
+QIcon YesGlyph();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLabel>
+
+// A label that takes the size of its text whenever the text changes; with word wrap
+// it keeps its width and grows in height instead.
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(QWidget* parent = nullptr);
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption);
+    void SetWidth(int width);
+
+    // Applies the autosize rule to the current text; called once after the design is built.
+    void FitToText();
+};

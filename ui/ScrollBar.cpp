@@ -1,0 +1,68 @@
+#include "ui/ScrollBar.h"
+
+#include "ui/AppError.h"
+#include "ui/Guard.h"
+
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <algorithm>
+
+ScrollBar::ScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setPageStep(1);
+    connect(this, &QAbstractSlider::valueChanged, this, &ScrollBar::UserMoved);
+}
+
+void ScrollBar::SetMin(int min)
+{
+    SetParams(Position(), min, Max());
+}
+
+void ScrollBar::SetMax(int max)
+{
+    SetParams(Position(), Min(), max);
+}
+
+void ScrollBar::SetPosition(int position)
+{
+    SetParams(position, Min(), Max());
+}
+
+void ScrollBar::SetParams(int position, int min, int max)
+{
+    if (max < min)
+        throw AppError(QStringLiteral("Scrollbar property out of range"));
+    const int old = Position();
+    const int clamped = std::clamp(position, min, max);
+    {
+        const QSignalBlocker blocker(this);
+        setRange(min, max);
+        setValue(clamped);
+    }
+    if (clamped != old) {
+        setEnabled(true);
+        if (OnChange)
+            OnChange(this);
+    }
+}
+
+void ScrollBar::StopRepeat()
+{
+    setRepeatAction(SliderNoAction);
+    if (isSliderDown() || QWidget::mouseGrabber() == this) {
+        const QSignalBlocker blocker(this);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-1, -1), QPointF(-1, -1),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        mouseReleaseEvent(&release);
+    }
+}
+
+void ScrollBar::UserMoved()
+{
+    RunGuarded([this] {
+        setEnabled(true);
+        if (OnChange)
+            OnChange(this);
+    });
+}

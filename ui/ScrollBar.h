@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QScrollBar>
+#include <functional>
+
+// A horizontal slider with the program's rules: a range error changes nothing, the
+// position is clamped into the range, and OnChange runs before a setter returns when,
+// and only when, the position really changed. Program changes emit no Qt signal; user
+// moves enter the handler through the guarded entry point.
+class ScrollBar : public QScrollBar {
+    Q_OBJECT
+public:
+    explicit ScrollBar(QWidget* parent = nullptr);
+
+    int Min() const { return minimum(); }
+    int Max() const { return maximum(); }
+    int Position() const { return value(); }
+
+    void SetMin(int min);
+    void SetMax(int max);
+    void SetPosition(int position);
+    void SetParams(int position, int min, int max);
+
+    // Ends an arrow or trough auto-repeat, so that an error box does not stack up more.
+    void StopRepeat();
+
+    std::function<void(QObject*)> OnChange;
+
+private:
+    void UserMoved();
+};

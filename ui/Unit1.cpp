@@ -1,0 +1,114 @@
+#include "ui/Unit1.h"
+
+#include "ui/Colors.h"
+#include "ui/FileDialog.h"
+#include "ui/Guard.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLayout>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+// A menu command enters the program through the guarded entry point like any control.
+template <typename Handler> void WireMenu(QAction* action, TForm1* form, Handler handler)
+{
+    QObject::connect(action, &QAction::triggered, form,
+                     [form, action, handler] { RunGuarded([&] { (form->*handler)(action); }); });
+}
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+{
+    // Everything that runs while the window is built reaches it through Form1.
+    Form1 = this;
+    setupUi(this);
+    ApplyDesign();
+    OpenDialog1 = new FileDialog(FileDialog::Mode::Open, this);
+    SaveDialog1 = new FileDialog(FileDialog::Mode::Save, this);
+    WireEvents();
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::ApplyDesign()
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    font.setBold(true);
+    centralwidget->setFont(font);
+    centralwidget->setFixedSize(519, 632);
+    centralwidget->setAutoFillBackground(true);
+    QPalette p = centralwidget->palette();
+    p.setColor(QPalette::Window, clBtnFace);
+    p.setColor(QPalette::Button, clBtnFace);
+    centralwidget->setPalette(p);
+
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    for (Label* label : centralwidget->findChildren<Label*>())
+        label->FitToText();
+}
+
+void TForm1::WireEvents()
+{
+    // Load sliders.
+    ScrollBar1->OnChange = [this](QObject* s) { ScrollBar1Change(s); };
+    ScrollBar2->OnChange = [this](QObject* s) { ScrollBar2Change(s); };
+    ScrollBar3->OnChange = [this](QObject* s) { ScrollBar3Change(s); };
+    ScrollBar4->OnChange = [this](QObject* s) { ScrollBar4Change(s); };
+    ScrollBar5->OnChange = [this](QObject* s) { ScrollBar5Change(s); };
+    ScrollBar6->OnChange = [this](QObject* s) { ScrollBar6Change(s); };
+
+    // Weight units.
+    Radio_kg->OnClick = [this](QObject* s) { Radio_kgClick(s); };
+    Radio_lbs->OnClick = [this](QObject* s) { Radio_lbsClick(s); };
+
+    // Cabin layouts.
+    Radioregular->OnClick = [this](QObject* s) { RadioregularClick(s); };
+    Radiocharter->OnClick = [this](QObject* s) { RadiocharterClick(s); };
+
+    // Random load.
+
+    // Files.
+
+    // Windows and languages.
+    BitBtn2->OnClick = [this](QObject* s) { BitBtn2Click(s); };
+    WireMenu(Settings1, this, &TForm1::Settings1Click);
+    WireMenu(About, this, &TForm1::AboutClick);
+    installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier) {
+            PressDefaultButton(focusWidget(), {BitBtn1, btnload});
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    // Closing the main window ends the program, whatever other window is still open.
+    QCoreApplication::quit();
+}
+
+void TForm1::BitBtn2Click(QObject*)
+{
+    close();
+}

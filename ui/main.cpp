@@ -1,0 +1,21 @@
+#include "platform/Paths.h"
+#include "ui/Application.h"
+#include "ui/Startup.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char* argv[])
+{
+    InitExecutablePath();
+    QApplication app(argc, argv);
+    SetAppTitle(QStringLiteral("Kestavo"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kestavo.xpm")));
+    // The main window's close ends the program explicitly, whatever else is open.
+    QApplication::setQuitOnLastWindowClosed(false);
+    CreateForms();
+    ShowMainForm();
+    const int rc = QApplication::exec();
+    DestroyForms();
+    return rc;
+}
