@@ -1,0 +1,106 @@
+#include "core/Layouts.h"
+
+#include "core/Globals.h"
+#include "core/LoadSheet.h"
+#include "platform/PictureLibrary.h"
+#include "ui/Dialogs.h"
+#include "ui/Unit1.h"
+
+#include <QPixmap>
+
+namespace {
+
+struct Layout {
+    std::uint8_t threeClass;
+    std::uint8_t twoClass;
+    const char* picture;
+    bool firstClassShown;
+    int businessLeft;
+    int businessLabelLeft;
+    int businessSeats;
+    int businessFieldLeft;
+    int economyLeft;
+    int economyWidth;
+    int economySeats;
+    int economyLabelLeft;
+};
+
+// The three-class values are those of the window's design. The first-class slider keeps
+// its Max of 10 in both layouts; in the two-class cabin it is hidden at 0.
+constexpr Layout kThreeClass{1, 0, "FIRST", true, 136, 136, 34, 243, 288, 169, 153, 288};
+constexpr Layout kTwoClass{0, 1, "SECOND", false, 8, 8, 30, 115, 200, 257, 192, 200};
+
+void SetLeft(QWidget* control, int left)
+{
+    control->move(left, control->y());
+}
+
+// The library is looked up anew for every switch and released as soon as the picture
+// has been copied out of it.
+void ShowCabinPicture(const char* name)
+{
+    const PictureLibrary library = PictureLibrary::Load(QStringLiteral("Kestavo.dll"));
+    if (!library.IsLoaded()) {
+        // Russian whatever the interface language; the picture keeps what it showed.
+        ShowMessage(QStringLiteral("Не удалось загрузить изображение"));
+        return;
+    }
+    // A library without the picture gives an empty picture, without a message.
+    Form1->Image1->setPixmap(QPixmap::fromImage(library.Picture(QLatin1String(name))));
+}
+
+void SetLayout(const Layout& layout)
+{
+    TForm1& f = *Form1;
+    LayoutThreeClass = layout.threeClass;
+    LayoutTwoClass = layout.twoClass;
+
+    // Each slider that moves runs its handler, which keeps baggage and cargo limits in step.
+    f.ScrollBar1->SetPosition(0);
+    f.ScrollBar2->SetPosition(0);
+    f.ScrollBar3->SetPosition(0);
+    Recalculate();
+
+    ShowCabinPicture(layout.picture);
+
+    f.ScrollBar1->setVisible(layout.firstClassShown);
+    f.Label1->setVisible(layout.firstClassShown);
+    f.edt_first->setVisible(layout.firstClassShown);
+
+    // The class sliders are at 0 here, so the new maxima clamp nothing.
+    SetLeft(f.ScrollBar2, layout.businessLeft);
+    SetLeft(f.Label2, layout.businessLabelLeft);
+    f.ScrollBar2->SetMax(layout.businessSeats);
+    SetLeft(f.edt_buisness, layout.businessFieldLeft);
+    SetLeft(f.ScrollBar3, layout.economyLeft);
+    f.ScrollBar3->resize(layout.economyWidth, f.ScrollBar3->height());
+    f.ScrollBar3->SetMax(layout.economySeats);
+    SetLeft(f.Label3, layout.economyLabelLeft);
+}
+
+} // namespace
+
+void SetThreeClassLayout()
+{
+    SetLayout(kThreeClass);
+}
+
+void SetTwoClassLayout()
+{
+    SetLayout(kTwoClass);
+}
+
+void TForm1::FormCreate(QObject*)
+{
+    SetThreeClassLayout();
+}
+
+void TForm1::RadioregularClick(QObject*)
+{
+    SetThreeClassLayout();
+}
+
+void TForm1::RadiocharterClick(QObject*)
+{
+    SetTwoClassLayout();
+}

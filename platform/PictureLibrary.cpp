@@ -1,0 +1,263 @@
+#include "platform/PictureLibrary.h"
+
+#include "platform/Paths.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QtEndian>
+#include <cstring>
+#include <vector>
+
+// The installed data folder, relative to the installed executable's folder (set by the
+// build from the install layout, so an installed tree can be moved as a whole).
+#ifndef KESTAVO_DATA_FROM_BIN
+#define KESTAVO_DATA_FROM_BIN "../share/kestavo"
+#endif
+
+namespace {
+
+// Our library is a few dozen kilobytes; anything far larger is not one of ours, and a
+// cap keeps a stray huge file from being read into memory.
+constexpr qint64 kMaxLibraryBytes = 16 * 1024 * 1024;
+// A picture for a 505 x 161 area; a header that claims much more is not decoded.
+constexpr int kMaxPictureSide = 4096;
+
+// The node flags of the resource tree.
+constexpr quint16 kCompressedZlib = 0x01;
+constexpr quint16 kDirectory = 0x02;
+constexpr quint16 kCompressedZstd = 0x04;
+
+QString& FolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+// Big-endian reads that refuse anything not wholly inside the file.
+class Bytes {
+public:
+    explicit Bytes(const QByteArray& bytes) : data_(bytes.constData()), size_(bytes.size()) {}
+
+    bool Has(qint64 pos, qint64 length) const
+    {
+        return pos >= 0 && length >= 0 && pos <= size_ && length <= size_ - pos;
+    }
+    bool U16(qint64 pos, quint16& out) const
+    {
+        if (!Has(pos, 2))
+            return false;
+        out = qFromBigEndian<quint16>(data_ + pos);
+        return true;
+    }
+    bool U32(qint64 pos, quint32& out) const
+    {
+        if (!Has(pos, 4))
+            return false;
+        out = qFromBigEndian<quint32>(data_ + pos);
+        return true;
+    }
+    qint64 Size() const { return size_; }
+
+private:
+    const char* data_;
+    qint64 size_;
+};
+
+struct Parsed {
+    struct File {
+        QString name;
+        qsizetype offset;
+        qsizetype size;
+        bool compressed;
+    };
+    std::vector<File> topFiles;
+};
+
+// A name record: length in UTF-16 units, a hash, then the big-endian characters.
+bool ReadName(const Bytes& in, qint64 pos, QString& name)
+{
+    quint16 length = 0;
+    if (!in.U16(pos, length) || !in.Has(pos + 6, qint64(length) * 2))
+        return false;
+    name.resize(length);
+    for (quint16 i = 0; i < length; ++i) {
+        quint16 unit = 0;
+        in.U16(pos + 6 + qint64(i) * 2, unit);
+        name[i] = QChar(unit);
+    }
+    return true;
+}
+
+// Walks the whole resource tree once and checks every node, name and data block against
+// the file's bounds. Every node must be reached exactly once, from a directory that
+// comes before it, so a malformed tree can neither loop nor share nodes.
+bool Parse(const QByteArray& bytes, Parsed& out)
+{
+    const Bytes in(bytes);
+    quint32 version = 0, treeOffset = 0, dataOffset = 0, namesOffset = 0;
+    if (!in.Has(0, 4) || std::memcmp(bytes.constData(), "qres", 4) != 0)
+        return false;
+    if (!in.U32(4, version) || !in.U32(8, treeOffset) || !in.U32(12, dataOffset) ||
+        !in.U32(16, namesOffset))
+        return false;
+    if (version < 1 || version > 3)
+        return false;
+    qint64 headerSize = 20;
+    if (version >= 3) {
+        quint32 overallFlags = 0;
+        if (!in.U32(20, overallFlags) ||
+            (overallFlags & ~quint32(kCompressedZlib | kCompressedZstd)))
+            return false;
+        headerSize = 24;
+    }
+    if (treeOffset < headerSize || dataOffset < headerSize || namesOffset < headerSize)
+        return false;
+    const qint64 nodeSize = version >= 2 ? 22 : 14;
+    if (!in.Has(treeOffset, nodeSize))
+        return false;
+    const qint64 nodeCount = (in.Size() - treeOffset) / nodeSize;
+
+    std::vector<bool> reached(size_t(nodeCount), false);
+    struct Pending {
+        quint32 node;
+        bool topLevel;
+    };
+    std::vector<Pending> pending{{0, false}};
+    reached[0] = true;
+    while (!pending.empty()) {
+        const Pending current = pending.back();
+        pending.pop_back();
+        const qint64 pos = treeOffset + qint64(current.node) * nodeSize;
+        quint32 nameOffset = 0;
+        quint16 flags = 0;
+        if (!in.U32(pos, nameOffset) || !in.U16(pos + 4, flags))
+            return false;
+        if (flags & ~(kCompressedZlib | kDirectory | kCompressedZstd))
+            return false;
+        const bool directory = flags & kDirectory;
+        if (current.node == 0 && !directory)
+            return false;
+        QString name;
+        // The root has no name of its own.
+        if (current.node != 0 && !ReadName(in, qint64(namesOffset) + nameOffset, name))
+            return false;
+
+        if (directory) {
+            quint32 childCount = 0, firstChild = 0;
+            if (flags != kDirectory || !in.U32(pos + 6, childCount) ||
+                !in.U32(pos + 10, firstChild))
+                return false;
+            if (childCount == 0)
+                continue;
+            if (firstChild <= current.node || qint64(firstChild) + childCount > nodeCount)
+                return false;
+            for (quint32 child = firstChild; child < firstChild + childCount; ++child) {
+                if (reached[child])
+                    return false;
+                reached[child] = true;
+                pending.push_back({child, current.node == 0});
+            }
+        } else {
+            if ((flags & kCompressedZlib) && (flags & kCompressedZstd))
+                return false;
+            quint32 blockOffset = 0, blockSize = 0;
+            if (!in.U32(pos + 10, blockOffset))
+                return false;
+            const qint64 block = qint64(dataOffset) + blockOffset;
+            if (!in.U32(block, blockSize) || !in.Has(block + 4, blockSize))
+                return false;
+            if (current.topLevel)
+                out.topFiles.push_back(
+                    {name, qsizetype(block + 4), qsizetype(blockSize), flags != 0});
+        }
+    }
+    return true;
+}
+
+// Only the two bitmap formats, each chosen by its signature: no other decoder ever sees
+// the library's bytes.
+QByteArray PictureFormat(const QByteArray& data)
+{
+    if (data.startsWith("\x89PNG\r\n\x1a\n"))
+        return "png";
+    if (data.startsWith("BM"))
+        return "bmp";
+    return QByteArray();
+}
+
+} // namespace
+
+PictureLibrary PictureLibrary::Load(const QString& bareName)
+{
+    for (const QString& folder : PictureLibrarySearchPath()) {
+        const QString path = QDir(folder).filePath(bareName);
+        if (!QFileInfo(path).isFile())
+            continue;
+        // The first file found is the library, whether it turns out usable or not.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxLibraryBytes)
+            return PictureLibrary();
+        const QByteArray bytes = file.read(kMaxLibraryBytes + 1);
+        if (file.error() != QFileDevice::NoError || bytes.size() > kMaxLibraryBytes)
+            return PictureLibrary();
+        return FromBytes(bytes);
+    }
+    return PictureLibrary();
+}
+
+PictureLibrary PictureLibrary::FromBytes(const QByteArray& bytes)
+{
+    PictureLibrary library;
+    Parsed parsed;
+    if (!Parse(bytes, parsed))
+        return library;
+    library.loaded_ = true;
+    library.bytes_ = bytes;
+    for (const Parsed::File& f : parsed.topFiles)
+        library.entries_.append({f.name, f.offset, f.size, f.compressed});
+    return library;
+}
+
+QImage PictureLibrary::Picture(const QString& name) const
+{
+    for (const Entry& entry : entries_) {
+        if (entry.name.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        // Our library stores its pictures uncompressed; a compressed one is not decoded.
+        if (entry.compressed)
+            return QImage();
+        QByteArray data = bytes_.sliced(entry.offset, entry.size);
+        const QByteArray format = PictureFormat(data);
+        if (format.isEmpty())
+            return QImage();
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, format);
+        reader.setAutoDetectImageFormat(false);
+        const QSize size = reader.size();
+        if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)
+            return QImage();
+        return reader.read();
+    }
+    return QImage();
+}
+
+QStringList PictureLibrarySearchPath()
+{
+    if (!FolderOverride().isEmpty())
+        return {FolderOverride()};
+    const QString executable = ExecutablePath();
+    if (executable.isEmpty())
+        return {};
+    const QString folder = QFileInfo(executable).absolutePath();
+    return {folder,
+            QDir::cleanPath(folder + QLatin1Char('/') + QStringLiteral(KESTAVO_DATA_FROM_BIN))};
+}
+
+void SetPictureLibraryFolder(const QString& folder)
+{
+    FolderOverride() = folder;
+}
