@@ -1,0 +1,46 @@
+#include "ui/SecondaryWindow.h"
+
+#include "ui/BitBtn.h"
+#include "ui/Colors.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+
+void ShowModeless(QWidget* window)
+{
+    // Qt marks a window whose place the program has set; until then it has none.
+    if (!window->testAttribute(Qt::WA_Moved)) {
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                                    window->size(), screen->availableGeometry()));
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void ApplySecondaryWindowDesign(QWidget* window, int width, int height)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    font.setBold(true);
+    window->setFont(font);
+    window->setFixedSize(width, height);
+    window->setAutoFillBackground(true);
+    QPalette p = window->palette();
+    p.setColor(QPalette::Window, clBtnFace);
+    p.setColor(QPalette::Button, clBtnFace);
+    window->setPalette(p);
+}
+
+bool PressFocusedButton(QWidget* window, QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    // Neither window has a default button: Enter elsewhere does nothing.
+    return PressDefaultButton(window->focusWidget(), {});
+}
