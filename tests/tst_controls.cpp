@@ -284,8 +284,13 @@ void TestControls::labelTakesSizeOfText()
     wrapped.setWordWrap(true);
     wrapped.resize(96, 13);
     wrapped.SetCaption(QStringLiteral("Максимальный взлётный вес"));
-    QCOMPARE(wrapped.width(), 96);                                // keeps its width...
+    QVERIFY(wrapped.width() <= 96);                               // breaks within its width...
     QVERIFY(wrapped.height() >= 2 * QFontMetrics(font).height()); // ...and grows in height
+    wrapped.SetWidth(200);
+    QCOMPARE(wrapped.width(), 200); // a width alone does not refit
+    wrapped.SetCaption(QStringLiteral("Всего"));
+    QVERIFY(wrapped.width() < 200); // the next caption does: one short line
+    QVERIFY(wrapped.height() < 2 * QFontMetrics(font).height());
 }
 
 void TestControls::bitBtnGlyphAndDefault()

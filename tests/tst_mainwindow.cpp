@@ -1,5 +1,7 @@
 #include "core/Globals.h"
 #include "harness/AppFixture.h"
+#include "platform/PictureLibrary.h"
+#include "ui/AppError.h"
 #include "ui/FileDialog.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -22,6 +24,7 @@ private slots:
     void window();
     void tabOrder();
     void firstView();
+    void errorInCreationHandlerIsShownAndStartUpGoesOn();
     void enterPressesEnabledDefaultButton();
     void menu();
     void fileDialogSettings();
@@ -218,6 +221,30 @@ void TestMainWindow::firstView()
         QCOMPARE(s->Position(), 0);
     QVERIFY(Form2 && !Form2->isVisible());
     QVERIFY(Form3 && !Form3->isVisible());
+}
+
+void TestMainWindow::errorInCreationHandlerIsShownAndStartUpGoesOn()
+{
+    // The picture library is missing, and the box about it fails with an error: the
+    // error unwinds the creation handler, is shown, and start-up goes on.
+    SetPictureLibraryFolder(WorkDir() + QStringLiteral("/nowhere"));
+    bool aboutExisted = true;
+    dialogs.onBox = [&](const ShownBox& box) {
+        if (box.kind == ShownBox::Kind::Message) {
+            aboutExisted = Form2 != nullptr || Form3 != nullptr;
+            QVERIFY(Form1 && !Form1->isVisible());
+            throw AppError(QStringLiteral("Cannot show the box"));
+        }
+    };
+    RestartProgram();
+    dialogs.onBox = nullptr;
+    ExpectBoxes({PlainBox(QStringLiteral("Не удалось загрузить изображение")),
+                 ErrorBox(QStringLiteral("Cannot show the box."))});
+    QVERIFY(!aboutExisted);
+    QVERIFY(Form2 && Form3);
+    // What the handler did before the error stays: the first recalculation.
+    QCOMPARE(Form1->edt_zfw->Text(), QStringLiteral("82000"));
+    QCOMPARE(LayoutThreeClass, std::uint8_t(1));
 }
 
 void TestMainWindow::enterPressesEnabledDefaultButton()

@@ -14,16 +14,18 @@ void Label::SetCaption(const QString& caption)
 
 void Label::SetWidth(int width)
 {
+    // A new width alone does not refit the label; the next caption does.
     resize(width, height());
-    FitToText();
 }
 
 void Label::FitToText()
 {
     const QFontMetrics fm(font());
     if (wordWrap()) {
+        // Lines break within the current width; the label then shrinks to its widest
+        // line, or widens for a single word that does not fit.
         const QRect r = fm.boundingRect(QRect(0, 0, width(), 10000), Qt::TextWordWrap, text());
-        resize(width(), std::max(fm.height(), r.height()));
+        resize(std::max(1, r.width()), std::max(fm.height(), r.height()));
     } else {
         const QSize s = fm.size(Qt::TextSingleLine, text());
         resize(s.width(), std::max(fm.height(), s.height()));

@@ -3,7 +3,7 @@
 #include <QLabel>
 
 // A label that takes the size of its text whenever the text changes; with word wrap
-// it keeps its width and grows in height instead.
+// its text breaks into lines within its current width and it grows in height instead.
 class Label : public QLabel {
     Q_OBJECT
 public:

@@ -85,6 +85,8 @@ void TForm1::WireEvents()
     BitBtn2->OnClick = [this](QObject* s) { BitBtn2Click(s); };
     WireMenu(Settings1, this, &TForm1::Settings1Click);
     WireMenu(About, this, &TForm1::AboutClick);
+    WireMenu(N1, this, &TForm1::N1Click);
+    WireMenu(English1, this, &TForm1::English1Click);
     installEventFilter(this);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "files/Settings.h"
+#include "platform/PictureLibrary.h"
 #include "ui/Application.h"
 #include "ui/Startup.h"
 
@@ -45,6 +46,7 @@ void AppFixture::init()
     watchdog_.start();
 
     ResetGlobals();
+    SetPictureLibraryFolder(QString());
     CreateForms();
 }
 

@@ -1,0 +1,8 @@
+#pragma once
+
+// The two interface languages. A switch sets the language flags and rewrites the
+// captions (and a few sizes) of the main and Settings windows; messages and the report
+// pick their language from the flags when they are shown or written.
+enum class Language { Russian, English };
+
+void SwitchLanguage(Language language);
