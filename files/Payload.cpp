@@ -1,0 +1,184 @@
+#include "files/Payload.h"
+
+#include "core/Globals.h"
+#include "core/Layouts.h"
+#include "files/IniFile.h"
+#include "platform/FileErrors.h"
+#include "ui/AppError.h"
+#include "ui/Conversions.h"
+#include "ui/Dialogs.h"
+#include "ui/FileDialog.h"
+#include "ui/Unit1.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+const QString kMeasure = QStringLiteral("Measure");
+const QString kSalon = QStringLiteral("Salon");
+const QString kPax = QStringLiteral("Pax");
+const QString kLoad = QStringLiteral("Load");
+
+bool MayWrite(const QByteArray& name, int mode)
+{
+    return ::faccessat(AT_FDCWD, name.constData(), mode, AT_EACCESS) == 0;
+}
+
+// Refuses a target that creating the file would refuse, with the platform's file error,
+// before anything is written: a read-only file or a folder in its place ("File access
+// denied"), a missing folder ("Invalid filename"), a folder without write permission.
+// What passes here may still fail in the write itself, with the write error.
+void CheckCanCreate(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            RaiseFileError(EISDIR, path);
+        // A file without any write bit is read-only even for root.
+        if (S_ISREG(st.st_mode) && ((st.st_mode & 0222) == 0 || !MayWrite(name, W_OK)))
+            RaiseFileError(EACCES, path);
+        return;
+    }
+    if (errno != ENOENT)
+        RaiseFileError(errno, path);
+    if (QFileInfo(path).isSymLink())
+        return; // a dangling link: the write creates its target
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::stat(folder.constData(), &st) != 0)
+        RaiseFileError(errno, path);
+    if (!S_ISDIR(st.st_mode))
+        RaiseFileError(ENOTDIR, path);
+    if (!MayWrite(folder, W_OK | X_OK))
+        RaiseFileError(EACCES, path);
+}
+
+// The size of a regular file, -1 for anything else (which reads as empty).
+qint64 RegularFileSize(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    return st.st_size;
+}
+
+bool IsIntegerText(const QString& text)
+{
+    try {
+        StrToInt(text);
+        return true;
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
+// A value field takes the file's text when it is an integer (a field of the load sheet
+// holds nothing else); a missing or unusable entry leaves the field as it is.
+void LoadField(IniFile& ini, const QString& section, const QString& key, Edit* field)
+{
+    const QString text = ini.ReadString(section, key, field->Text());
+    if (IsIntegerText(text))
+        field->SetText(text);
+}
+
+// A count outside the slider's range is clamped by the slider; the handler runs only
+// when the position really changes.
+void LoadPosition(IniFile& ini, const QString& section, const QString& key, ScrollBar* slider)
+{
+    slider->SetPosition(ini.ReadInteger(section, key, slider->Position()));
+}
+
+QString TooLargeMessage(const QString& path)
+{
+    if (LangRussian != 0)
+        return QStringLiteral("%1 не является файлом загрузки: он больше 1 МиБ.").arg(path);
+    return QStringLiteral("%1 is not a payload file: it is larger than 1 MiB.").arg(path);
+}
+} // namespace
+
+void TForm1::SavePayload1Click(QObject*)
+{
+    SaveDialog1->Execute();
+    const QString path = SaveDialog1->FileName();
+    if (path.isEmpty()) {
+        if (LangRussian == 1)
+            MessageDlgInformation(QStringLiteral("Загрузка не сохранена"));
+        if (LangEnglish == 1)
+            MessageDlgInformation(QStringLiteral("Current payload not saved"));
+        return;
+    }
+
+    CheckCanCreate(path);
+    // Built from nothing, so the file holds only these entries whatever it held before;
+    // the old file is replaced only once the new content is complete.
+    IniFile ini(path);
+    ini.StartEmpty();
+    if (UnitLbs == 1)
+        ini.WriteString(kMeasure, QStringLiteral("Unit"), QStringLiteral("lbs"));
+    if (UnitKg == 1)
+        ini.WriteString(kMeasure, QStringLiteral("Unit"), QStringLiteral("kg"));
+    if (LayoutThreeClass == 1)
+        ini.WriteString(kSalon, QStringLiteral("Unit"), QStringLiteral("regular"));
+    if (LayoutTwoClass == 1)
+        ini.WriteString(kSalon, QStringLiteral("Unit"), QStringLiteral("charter"));
+    ini.WriteString(kPax, QStringLiteral("Pax_all"), edt_pax->Text());
+    ini.WriteInteger(kPax, QStringLiteral("First"), ScrollBar1->Position());
+    ini.WriteInteger(kPax, QStringLiteral("Buisness"), ScrollBar2->Position());
+    ini.WriteInteger(kPax, QStringLiteral("Econom"), ScrollBar3->Position());
+    ini.WriteString(kPax, QStringLiteral("Pax_weight"), edt_pax_weight->Text());
+    ini.WriteInteger(kPax, QStringLiteral("Pax_cargo"), ScrollBar5->Position());
+    ini.WriteInteger(kLoad, QStringLiteral("Cargo"), ScrollBar4->Position());
+    ini.WriteInteger(kLoad, QStringLiteral("Fuel"), ScrollBar6->Position());
+    ini.WriteString(kLoad, QStringLiteral("Payload"), edt_weight->Text());
+    ini.WriteString(kLoad, QStringLiteral("TOW"), edt_mtow->Text());
+    ini.WriteString(kLoad, QStringLiteral("ZFW"), edt_zfw->Text());
+    ini.UpdateFile();
+}
+
+// Unit and layout come before any number, so the numbers meet the limits of the file's
+// unit and layout; passengers come before baggage and cargo, whose limits follow them.
+void TForm1::LoadPayload1Click(QObject*)
+{
+    OpenDialog1->Execute();
+    const QString path = OpenDialog1->FileName();
+    if (path.isEmpty())
+        return;
+    if (RegularFileSize(path) > kPayloadFileSizeLimit)
+        throw AppError(TooLargeMessage(path));
+
+    IniFile ini(path);
+    const QString unit = ini.ReadString(kMeasure, QStringLiteral("unit"), QString());
+    if (unit == QLatin1String("kg"))
+        Radio_kg->SetChecked(true);
+    else if (unit == QLatin1String("lbs"))
+        Radio_lbs->SetChecked(true);
+
+    // The layout procedure runs even when the radio button was already checked: it
+    // empties the cabin before the file's counts go in.
+    const QString layout = ini.ReadString(kSalon, QStringLiteral("unit"), QString());
+    if (layout == QLatin1String("regular")) {
+        Radioregular->SetChecked(true);
+        SetThreeClassLayout();
+    } else if (layout == QLatin1String("charter")) {
+        Radiocharter->SetChecked(true);
+        SetTwoClassLayout();
+    }
+
+    LoadField(ini, kPax, QStringLiteral("Pax_all"), edt_pax);
+    LoadPosition(ini, kPax, QStringLiteral("First"), ScrollBar1);
+    LoadPosition(ini, kPax, QStringLiteral("Buisness"), ScrollBar2);
+    LoadPosition(ini, kPax, QStringLiteral("Econom"), ScrollBar3);
+    LoadField(ini, kPax, QStringLiteral("Pax_weight"), edt_pax_weight);
+    LoadPosition(ini, kPax, QStringLiteral("Pax_cargo"), ScrollBar5);
+    LoadPosition(ini, kLoad, QStringLiteral("Cargo"), ScrollBar4);
+    LoadPosition(ini, kLoad, QStringLiteral("Fuel"), ScrollBar6);
+    // Written last, the totals stay as the file has them.
+    LoadField(ini, kLoad, QStringLiteral("Payload"), edt_weight);
+    LoadField(ini, kLoad, QStringLiteral("TOW"), edt_mtow);
+    LoadField(ini, kLoad, QStringLiteral("ZFW"), edt_zfw);
+}
