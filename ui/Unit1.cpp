@@ -78,8 +78,17 @@ void TForm1::WireEvents()
     Radiocharter->OnClick = [this](QObject* s) { RadiocharterClick(s); };
 
     // Random load.
+    RadioFull->OnClick = [this](QObject* s) { RadioFullClick(s); };
+    RadioMiddle->OnClick = [this](QObject* s) { RadioMiddleClick(s); };
+    RadioEmpty->OnClick = [this](QObject* s) { RadioEmptyClick(s); };
+    btnload->OnClick = [this](QObject* s) { btnloadClick(s); };
 
     // Files.
+    Btn_open->OnClick = [this](QObject* s) { Btn_openClick(s); };
+    BitBtn1->OnClick = [this](QObject* s) { BitBtn1Click(s); };
+    BtnReport->OnClick = [this](QObject* s) { BtnReportClick(s); };
+    WireMenu(LoadPayload1, this, &TForm1::LoadPayload1Click);
+    WireMenu(SavePayload1, this, &TForm1::SavePayload1Click);
 
     // Windows and languages.
     BitBtn2->OnClick = [this](QObject* s) { BitBtn2Click(s); };

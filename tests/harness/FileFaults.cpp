@@ -164,6 +164,48 @@ QList<FileFault> StandardFileFaults()
     return faults;
 }
 
+QList<FileFault> MoreFileFaults()
+{
+    QList<FileFault> faults;
+    faults.append({QStringLiteral("read-only file in a folder without write permission"),
+                   [](const QString& file) {
+                       const ArrangedFault folder = WithoutBits(FolderOf(file), 0222, file);
+                       const ArrangedFault own = WithoutBits(file, 0222, file);
+                       return ArrangedFault{file, [folder, own] {
+                                                own.undo();
+                                                folder.undo();
+                                            }};
+                   },
+                   true});
+    faults.append({QStringLiteral("read-only file of another owner"),
+                   [](const QString& file) {
+                       // "nobody": owner and group other than the caller's, unless the
+                       // caller is nobody; only root can give a file away.
+                       constexpr uid_t kNobody = 65534;
+                       struct stat st {};
+                       if (::geteuid() == kNobody || ::stat(Native(file).constData(), &st) != 0 ||
+                           ::chown(Native(file).constData(), kNobody, kNobody) != 0)
+                           return ArrangedFault{QString(), [] {}};
+                       const ArrangedFault bits = WithoutBits(file, 0222, file);
+                       const QByteArray name = Native(file);
+                       return ArrangedFault{
+                           file, [bits, name, st] {
+                               bits.undo();
+                               if (::chown(name.constData(), st.st_uid, st.st_gid) != 0)
+                                   qFatal("cannot give %s back", name.constData());
+                           }};
+                   },
+                   true});
+    faults.append({QStringLiteral("full disk, new file"),
+                   [](const QString& file) {
+                       return ArrangedFault{FolderOf(file) + QStringLiteral("/new-") +
+                                                QFileInfo(file).fileName(),
+                                            [] {}, 8};
+                   },
+                   false});
+    return faults;
+}
+
 void AddFaultRows(const QList<FileFault>& faults)
 {
     QTest::addColumn<FileFault>("fault");
@@ -182,6 +224,10 @@ bool RunUnderFault(const FileFault& fault, const QString& file,
         }
     }
     const ArrangedFault arranged = fault.arrange(file);
+    if (arranged.path.isEmpty()) {
+        QTest::qSkip("the fault cannot be arranged here", __FILE__, __LINE__);
+        return false;
+    }
     struct Undo {
         const std::function<void()>& undo;
         ~Undo()

@@ -44,7 +44,7 @@ private:
 
 // A fault put in place by FileFault::arrange.
 struct ArrangedFault {
-    QString path;               // the path the action is to write
+    QString path;               // the path the action is to write; empty: cannot be arranged
     std::function<void()> undo; // takes the fault away again
     qint64 maxFileSize = -1;    // >= 0: the action runs under DiskFull(maxFileSize)
 };
@@ -67,6 +67,11 @@ Q_DECLARE_METATYPE(FileFault)
 // bytes beyond the old file's size, so the action must write more); the name taken by
 // a folder; a file that cannot be read (no read permission).
 QList<FileFault> StandardFileFaults();
+
+// Faults a feature may add to the standard ones: a read-only file in a folder without
+// write permission; a read-only file of another owner (arranged only by root, which can
+// give a file away); a full disk for a new file (room for 8 bytes).
+QList<FileFault> MoreFileFaults();
 
 // Adds the column "fault" (FileFault) and one row per fault, named after it.
 void AddFaultRows(const QList<FileFault>& faults = StandardFileFaults());

@@ -1,0 +1,141 @@
+#include "files/AircraftCfg.h"
+
+#include "core/Globals.h"
+#include "files/IniFile.h"
+#include "files/Settings.h"
+#include "platform/FileAttributes.h"
+#include "platform/FileErrors.h"
+#include "ui/AppError.h"
+#include "ui/Conversions.h"
+#include "ui/Dialogs.h"
+#include "ui/FileDialog.h"
+#include "ui/Unit1.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+// The settings file gives back at most this many characters of a value.
+constexpr qsizetype kMaxStoredPath = 2047;
+
+// The program's own errors speak the interface language.
+QString InLanguage(const QString& russian, const QString& english)
+{
+    return LangRussian != 0 ? russian : english;
+}
+
+bool IsBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// Why the settings file could not give the path back whole; empty when it can. A path
+// that came back changed would send the weight into another file.
+QString UnstorableReason(const QString& path)
+{
+    if (path.size() > kMaxStoredPath)
+        return InLanguage(QStringLiteral("Файл не выбран: путь к нему длиннее 2047 символов"),
+                          QStringLiteral("The file was not chosen: its path is longer than "
+                                         "2047 characters"));
+    if (path.contains(u'\r') || path.contains(u'\n'))
+        return InLanguage(QStringLiteral("Файл не выбран: путь к нему содержит перевод строки"),
+                          QStringLiteral("The file was not chosen: its path holds a line break"));
+    // The settings file drops blanks around a value.
+    if (IsBlank(path.front()) || IsBlank(path.back()))
+        return InLanguage(
+            QStringLiteral("Файл не выбран: путь к нему начинается или кончается пробелом"),
+            QStringLiteral("The file was not chosen: its path begins or ends with a blank"));
+    return QString();
+}
+
+[[noreturn]] void RaiseWriteError(const QString& path)
+{
+    throw AppError(QStringLiteral("Unable to write to %1").arg(path));
+}
+} // namespace
+
+void UpdateEmptyWeight(const QString& path, const QString& value)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // Everything that can be known before the write is checked before the mode changes.
+    // A missing file is never made up: the program updates the simulator's own file.
+    struct stat before {};
+    if (::stat(name.constData(), &before) != 0)
+        RaiseFileError(errno, path);
+    if (!S_ISREG(before.st_mode))
+        RaiseWriteError(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        RaiseFileError(errno, path);
+    ::close(fd);
+
+    IniFile ini(path);
+    const QString section = QStringLiteral("WEIGHT_AND_BALANCE");
+    const QString key = QStringLiteral("empty_weight");
+    // A comment behind the old number belongs to the user's file, not to the value.
+    static const QRegularExpression trailingComment(QStringLiteral("\\s+(//|;).*$"));
+    const QRegularExpressionMatch comment =
+        trailingComment.match(ini.ReadString(section, key, QString()));
+    // Reads the file whole and changes it in memory only.
+    ini.WriteString(section, key, value + (comment.hasMatch() ? comment.captured(0) : QString()));
+
+    // Whether the owner may write is left to the write's own checks: a file of another
+    // owner may still be writable through its group bits.
+    SetFileNormal(path);
+    try {
+        ini.UpdateFile();
+    } catch (...) {
+        // A failed save leaves the file as it found it, read-only state included, so
+        // the simulator keeps a file that looks untouched and a retry starts over.
+        ::chmod(name.constData(), before.st_mode & 07777);
+        throw;
+    }
+    SetFileReadOnly(path);
+}
+
+void TForm1::Btn_openClick(QObject*)
+{
+    OpenDialog1->Execute();
+    AircraftCfgPath = OpenDialog1->FileName();
+    if (AircraftCfgPath.isEmpty())
+        return; // cancelled: the button and the stored path stay as they were
+    // Off until the new path is safely stored, so that no save can go into the file of
+    // an earlier choice.
+    BitBtn1->setEnabled(false);
+    if (const QString reason = UnstorableReason(AircraftCfgPath); !reason.isEmpty())
+        throw AppError(reason);
+    StoreAircraftCfgPath();
+    if (ReadAircraftCfgPath() != AircraftCfgPath)
+        throw AppError(InLanguage(
+            QStringLiteral("Файл не выбран: путь к нему не читается из файла настроек "
+                           "без изменений"),
+            QStringLiteral("The file was not chosen: its path does not read back unchanged "
+                           "from the settings file")));
+    if (!Radio_kg->Checked())
+        BitBtn1->setEnabled(true);
+}
+
+void TForm1::BitBtn1Click(QObject*)
+{
+    const QString zfw = edt_zfw->Text();
+    // A payload file can put any text into the field; only an integer goes into the
+    // simulator's file, and then exactly as it stands.
+    static_cast<void>(StrToInt(zfw));
+    const QString value = zfw + QStringLiteral(".000000");
+    const QString path = ReadAircraftCfgPath();
+    if (path.isEmpty())
+        throw AppError(
+            InLanguage(QStringLiteral("Файл AirCraft.cfg не выбран, ничего не записано"),
+                       QStringLiteral("No AirCraft.cfg file has been chosen; nothing was "
+                                      "written")));
+    UpdateEmptyWeight(path, value);
+    if (LangRussian == 1)
+        MessageDlgInformation(QStringLiteral("Конфигурационный файл Aircraft.cfg модифицирован "));
+    if (LangEnglish == 1)
+        MessageDlgInformation(QStringLiteral("Aircraft.cfg is saved"));
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The simulator's aircraft configuration file. The handlers Btn_openClick (choose the
+// file, remember its path) and BitBtn1Click (write the ZFW) are TForm1's, defined with
+// this file's code.
+
+// Writes `value` as "empty_weight" in [WEIGHT_AND_BALANCE] of the existing file at `path`
+// (the section or the key is added when missing), changing no other byte of it, and
+// leaves the file read-only. The file is checked before its mode is touched: a missing,
+// unreadable or non-regular file is refused with the file or write error. The update is
+// atomic; when it fails, the file keeps its old content and its old permission bits.
+void UpdateEmptyWeight(const QString& path, const QString& value);

@@ -1,0 +1,60 @@
+#include "platform/Clock.h"
+
+#include <clocale>
+#include <cwchar>
+#include <iterator>
+
+namespace {
+std::function<std::time_t()> fixedNow;
+QString fixedDate;
+QString fixedTime;
+
+std::time_t Now()
+{
+    return fixedNow ? fixedNow() : std::time(nullptr);
+}
+
+// The wide form of strftime: glibc takes its texts straight from the LC_TIME locale,
+// so a month name comes out right whatever character set LC_CTYPE names.
+QString Format(const wchar_t* format, std::time_t moment)
+{
+    std::setlocale(LC_TIME, "");
+    std::tm local{};
+    if (::localtime_r(&moment, &local) == nullptr)
+        return QString();
+    wchar_t buffer[256];
+    const std::size_t length = std::wcsftime(buffer, std::size(buffer), format, &local);
+    return QString::fromWCharArray(buffer, static_cast<qsizetype>(length));
+}
+} // namespace
+
+QString FormatShortDate(std::time_t moment)
+{
+    return Format(L"%x", moment);
+}
+
+QString FormatLongTime(std::time_t moment)
+{
+    return Format(L"%X", moment);
+}
+
+QString ShortDateText()
+{
+    return fixedDate.isNull() ? FormatShortDate(Now()) : fixedDate;
+}
+
+QString LongTimeText()
+{
+    return fixedTime.isNull() ? FormatLongTime(Now()) : fixedTime;
+}
+
+void SetClockForTests(std::function<std::time_t()> now)
+{
+    fixedNow = std::move(now);
+}
+
+void SetClockTextsForTests(const QString& date, const QString& time)
+{
+    fixedDate = date;
+    fixedTime = time;
+}

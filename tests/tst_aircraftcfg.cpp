@@ -1,0 +1,493 @@
+#include "core/Globals.h"
+#include "files/Settings.h"
+#include "harness/AppFixture.h"
+#include "harness/FileFaults.h"
+#include "ui/Conversions.h"
+#include "ui/Guard.h"
+#include "ui/Unit1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+class TestAircraftCfg : public AppFixture {
+    Q_OBJECT
+private slots:
+    void init();
+    void updatesOnlyTheValue_data();
+    void updatesOnlyTheValue();
+    void twoSavesInARow_data();
+    void twoSavesInARow();
+    void symbolicLinkStaysALink();
+    void refusedSaves_data();
+    void refusedSaves();
+    void failedSaveKeepsTheReadOnlyState();
+    void choosingTheFile_data();
+    void choosingTheFile();
+    void storingFailureDisablesTheButton();
+    void saveButtonAcrossUnitsAndPayloads();
+    void faults_data();
+    void faults();
+
+private:
+    void Choose(const QString& path);
+    QString cfg_;
+};
+
+namespace {
+const QString kRussianSaved = QStringLiteral("Конфигурационный файл Aircraft.cfg модифицирован ");
+const QString kEnglishSaved = QStringLiteral("Aircraft.cfg is saved");
+const QByteArray kOldLine = "empty_weight = 180779.000000";
+
+QByteArray Fixture()
+{
+    const QByteArray bytes =
+        AppFixture::ReadFile(QStringLiteral(KESTAVO_TEST_DATA "/AirCraft.cfg"));
+    if (bytes.count(kOldLine) != 1)
+        qFatal("the AirCraft.cfg fixture is not as the tests expect");
+    return bytes;
+}
+
+QByteArray Replaced(QByteArray bytes, const QByteArray& from, const QByteArray& to)
+{
+    if (bytes.count(from) != 1)
+        qFatal("'%s' is not in the text once", from.constData());
+    return bytes.replace(from, to);
+}
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+void SetMode(const QString& path, mode_t mode)
+{
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+void Save()
+{
+    RunGuarded([] { Form1->BitBtn1Click(Form1->BitBtn1); });
+}
+
+QByteArray SettingsWithPath(const QString& path)
+{
+    return "[Directory]\r\nfile=" + path.toUtf8() + "\r\n";
+}
+
+// Writes a file of the test's own while a fault fills the disk.
+void WriteBeyondDiskLimit(const QString& path, const QByteArray& content)
+{
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    struct rlimit lifted = limit;
+    lifted.rlim_cur = lifted.rlim_max;
+    ::setrlimit(RLIMIT_FSIZE, &lifted);
+    AppFixture::WriteFile(path, content);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+} // namespace
+
+void TestAircraftCfg::init()
+{
+    AppFixture::init();
+    QVERIFY(QDir().mkpath(WorkDir() + QStringLiteral("/sim/Corvale")));
+    cfg_ = WorkDir() + QStringLiteral("/sim/Corvale/AirCraft.cfg");
+}
+
+// The user types the file's name into the open dialog and confirms it.
+void TestAircraftCfg::Choose(const QString& path)
+{
+    dialogs.fileAnswers << path;
+    Form1->Btn_open->click();
+}
+
+void TestAircraftCfg::updatesOnlyTheValue_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("zfw");
+    QTest::addColumn<QByteArray>("after");
+
+    const QByteArray cfg = Fixture();
+    QTest::newRow("aircraft file")
+        << cfg << "255733" << Replaced(cfg, kOldLine, "empty_weight = 255733.000000");
+    const QByteArray otherCase =
+        Replaced(Replaced(cfg, "[WEIGHT_AND_BALANCE]\r\n", "[Weight_And_Balance]\r\n"), kOldLine,
+                 "EMPTY_WEIGHT = 180779.000000");
+    QTest::newRow("names in other letter case")
+        << otherCase << "255733"
+        << Replaced(otherCase, "EMPTY_WEIGHT = 180779.000000", "EMPTY_WEIGHT = 255733.000000");
+    const QByteArray noKey = Replaced(cfg, kOldLine + "\r\n", "");
+    QTest::newRow("key missing: added at the end of its section")
+        << noKey << "255733"
+        << Replaced(noKey, "station_load.3 = 0, -60.0, 0.0, 0.0  \r\n",
+                    "station_load.3 = 0, -60.0, 0.0, 0.0  \r\nempty_weight=255733.000000\r\n");
+    const QByteArray noSection = Replaced(cfg, "[WEIGHT_AND_BALANCE]\r\n", "");
+    QTest::newRow("section missing: added at the end")
+        << noSection << "255733"
+        << noSection + "[WEIGHT_AND_BALANCE]\r\nempty_weight=255733.000000\r\n";
+    QTest::newRow("a comment behind the value stays")
+        << Replaced(cfg, kOldLine, "empty_weight = 180779.5   // lbs, from the maker") << "255733"
+        << Replaced(cfg, kOldLine, "empty_weight = 255733.000000   // lbs, from the maker");
+    QTest::newRow("a semicolon comment behind the value stays")
+        << Replaced(cfg, kOldLine, "empty_weight=1\t; set by hand") << "7"
+        << Replaced(cfg, kOldLine, "empty_weight=7.000000\t; set by hand");
+    QTest::newRow("integer text as it stands")
+        << cfg << " +0255733" << Replaced(cfg, kOldLine, "empty_weight =  +0255733.000000");
+    QTest::newRow("LF line ends, no final line end")
+        << QByteArray("[WEIGHT_AND_BALANCE]\nempty_weight=1") << "-3"
+        << QByteArray("[WEIGHT_AND_BALANCE]\nempty_weight=-3.000000");
+    QTest::newRow("empty file") << QByteArray() << "0"
+                                << QByteArray("[WEIGHT_AND_BALANCE]\r\nempty_weight=0.000000\r\n");
+}
+
+void TestAircraftCfg::updatesOnlyTheValue()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, zfw);
+    WriteFile(cfg_, before);
+    SetMode(cfg_, 0644);
+    Form1->Radio_lbs->SetChecked(true);
+    Choose(cfg_);
+    QVERIFY(Form1->BitBtn1->isEnabled());
+    Form1->edt_zfw->SetText(zfw);
+
+    Form1->BitBtn1->click();
+    ExpectBoxes({InfoBox(kRussianSaved)});
+    QTEST(ReadFile(cfg_), "after");
+    QCOMPARE(ModeOf(cfg_), mode_t(0444));
+    // Nothing beside it: no temporary file left behind.
+    QCOMPARE(QDir(WorkDir() + QStringLiteral("/sim/Corvale"))
+                 .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{QStringLiteral("AirCraft.cfg")});
+}
+
+void TestAircraftCfg::twoSavesInARow_data()
+{
+    QTest::addColumn<bool>("russian");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("Russian") << true << kRussianSaved;
+    QTest::newRow("English") << false << kEnglishSaved;
+}
+
+// The flow of a user: pounds, choose the file, set the load, save; once more with another
+// load. Each save clears the read-only state the one before left.
+void TestAircraftCfg::twoSavesInARow()
+{
+    QFETCH(bool, russian);
+    QFETCH(QString, saved);
+    LangRussian = russian;
+    LangEnglish = !russian;
+    WriteFile(cfg_, Fixture());
+    SetMode(cfg_, 0664);
+    TForm1& f = *Form1;
+    f.Radio_lbs->SetChecked(true);
+    Choose(cfg_);
+    QCOMPARE(ReadAircraftCfgPath(), cfg_);
+
+    f.ScrollBar3->SetPosition(100);
+    f.ScrollBar5->SetPosition(2000);
+    const QString first = f.edt_zfw->Text();
+    f.BitBtn1->click();
+    ExpectBoxes({InfoBox(saved)});
+    QCOMPARE(ReadFile(cfg_),
+             Replaced(Fixture(), kOldLine, "empty_weight = " + first.toUtf8() + ".000000"));
+    QCOMPARE(ModeOf(cfg_), mode_t(0444));
+
+    f.ScrollBar3->SetPosition(150);
+    const QString second = f.edt_zfw->Text();
+    QVERIFY(second != first);
+    f.BitBtn1->click();
+    ExpectBoxes({InfoBox(saved)});
+    QCOMPARE(ReadFile(cfg_),
+             Replaced(Fixture(), kOldLine, "empty_weight = " + second.toUtf8() + ".000000"));
+    QCOMPARE(ModeOf(cfg_), mode_t(0444));
+}
+
+void TestAircraftCfg::symbolicLinkStaysALink()
+{
+    const QString real = WorkDir() + QStringLiteral("/store/Corvale.cfg");
+    QVERIFY(QDir().mkpath(WorkDir() + QStringLiteral("/store")));
+    WriteFile(real, Fixture());
+    QVERIFY(QFile::link(QStringLiteral("../../store/Corvale.cfg"), cfg_));
+    Form1->Radio_lbs->SetChecked(true);
+    Choose(cfg_);
+    for (const char* zfw : {"255733", "255800"}) {
+        Form1->edt_zfw->SetText(QString::fromLatin1(zfw));
+        Form1->BitBtn1->click();
+        ExpectBoxes({InfoBox(kRussianSaved)});
+        QCOMPARE(QFile::symLinkTarget(cfg_), real);
+        QCOMPARE(ReadFile(real),
+                 Replaced(Fixture(), kOldLine, QByteArray("empty_weight = ") + zfw + ".000000"));
+        QCOMPARE(ModeOf(real), mode_t(0444));
+    }
+    QCOMPARE(ReadAircraftCfgPath(), cfg_);
+}
+
+void TestAircraftCfg::refusedSaves_data()
+{
+    QTest::addColumn<QByteArray>("settings"); // null: no settings file; "stored": the path
+    QTest::addColumn<QString>("zfw");
+    QTest::addColumn<bool>("russian");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray stored = "stored";
+    QTest::newRow("no stored path")
+        << QByteArray() << "255733" << true << "Файл AirCraft.cfg не выбран, ничего не записано.";
+    QTest::newRow("no stored path, English")
+        << QByteArray() << "255733" << false
+        << "No AirCraft.cfg file has been chosen; nothing was written.";
+    QTest::newRow("empty stored path")
+        << QByteArray("[Settings]\r\nperson=80\r\n[Directory]\r\nfile=\r\n") << "255733" << true
+        << "Файл AirCraft.cfg не выбран, ничего не записано.";
+    QTest::newRow("ZFW not an integer")
+        << stored << "255733.5" << true << "'255733.5' is not a valid integer value.";
+    QTest::newRow("ZFW with letters")
+        << stored << "25e3" << true << "'25e3' is not a valid integer value.";
+    QTest::newRow("ZFW empty") << stored << "" << false << "'' is not a valid integer value.";
+    QTest::newRow("ZFW too large for an integer")
+        << stored << "2147483648" << true << "'2147483648' is not a valid integer value.";
+}
+
+// Nothing is written and the file keeps its read-only state from an earlier save.
+void TestAircraftCfg::refusedSaves()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, zfw);
+    QFETCH(bool, russian);
+    QFETCH(QString, message);
+    LangRussian = russian;
+    LangEnglish = !russian;
+    WriteFile(cfg_, Fixture());
+    SetMode(cfg_, 0444);
+    if (settings == "stored")
+        WriteSettings(SettingsWithPath(cfg_));
+    else if (!settings.isNull())
+        WriteSettings(settings);
+    Form1->edt_zfw->SetText(zfw);
+
+    Save();
+    ExpectBoxes({ErrorBox(message)});
+    QCOMPARE(ReadFile(cfg_), Fixture());
+    QCOMPARE(ModeOf(cfg_), mode_t(0444));
+}
+
+// The decision on a failed write: the file keeps the permission bits it had, so a save
+// that did not happen leaves no trace, not even a writable file.
+void TestAircraftCfg::failedSaveKeepsTheReadOnlyState()
+{
+    const QByteArray old = Replaced(Fixture(), kOldLine, "empty_weight = 7");
+    WriteFile(cfg_, old);
+    SetMode(cfg_, 0444);
+    WriteSettings(SettingsWithPath(cfg_));
+    Form1->edt_zfw->SetText(QStringLiteral("255733"));
+    {
+        const DiskFull full(old.size() + 8);
+        Save();
+    }
+    ExpectBoxes({ErrorBox("Unable to write to " + cfg_ + '.')});
+    QCOMPARE(ReadFile(cfg_), old);
+    QCOMPARE(ModeOf(cfg_), mode_t(0444));
+
+    Save();
+    ExpectBoxes({InfoBox(kRussianSaved)});
+    QCOMPARE(ReadFile(cfg_), Replaced(old, "empty_weight = 7", "empty_weight = 255733.000000"));
+}
+
+void TestAircraftCfg::choosingTheFile_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("russian");
+    QTest::addColumn<QString>("message"); // empty: the path is taken
+
+    const QString longest = u'/' + QString(2046, u'a');
+    QTest::newRow("2047 characters") << longest << true << QString();
+    QTest::newRow("2048 characters")
+        << longest + u'b' << true << "Файл не выбран: путь к нему длиннее 2047 символов.";
+    QTest::newRow("2048 characters, English")
+        << longest + u'b' << false
+        << "The file was not chosen: its path is longer than 2047 characters.";
+    QTest::newRow("line break") << "/sim/Corvale\n/AirCraft.cfg" << false
+                                << "The file was not chosen: its path holds a line break.";
+    QTest::newRow("carriage return") << "/sim/Corvale\r/AirCraft.cfg" << true
+                                     << "Файл не выбран: путь к нему содержит перевод строки.";
+    QTest::newRow("blank at the end")
+        << "/sim/Corvale/AirCraft.cfg " << false
+        << "The file was not chosen: its path begins or ends with a blank.";
+    QTest::newRow("blank inside") << "/sim/Corvale wide/AirCraft.cfg" << true << QString();
+    QTest::newRow("not UTF-16 text")
+        << QStringLiteral("/sim/Corvale/") + QChar(0xD800) + QStringLiteral(".cfg") << false
+        << "The file was not chosen: its path does not read back unchanged from the "
+           "settings file.";
+}
+
+// A path the settings file could not give back whole is refused, and the button goes off,
+// so that no save writes into the file chosen before.
+void TestAircraftCfg::choosingTheFile()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, russian);
+    QFETCH(QString, message);
+    LangRussian = russian;
+    LangEnglish = !russian;
+    WriteFile(cfg_, Fixture());
+    Form1->Radio_lbs->SetChecked(true);
+    Choose(cfg_);
+    QVERIFY(Form1->BitBtn1->isEnabled());
+    const QByteArray settings = ReadFile(SettingsFilePath());
+
+    Choose(path);
+    if (message.isEmpty()) {
+        ExpectNoBox();
+        QVERIFY(Form1->BitBtn1->isEnabled());
+        QCOMPARE(ReadAircraftCfgPath(), path);
+        return;
+    }
+    ExpectBoxes({ErrorBox(message)});
+    QVERIFY(!Form1->BitBtn1->isEnabled());
+    Form1->BitBtn1->click(); // a disabled button takes no click
+    ExpectNoBox();
+    QCOMPARE(ReadFile(cfg_), Fixture());
+    if (message.contains(QStringLiteral("read back")))
+        return; // stored, but found changed
+    QCOMPARE(ReadFile(SettingsFilePath()), settings);
+}
+
+void TestAircraftCfg::storingFailureDisablesTheButton()
+{
+    WriteFile(cfg_, Fixture());
+    Form1->Radio_lbs->SetChecked(true);
+    Choose(cfg_);
+    QVERIFY(Form1->BitBtn1->isEnabled());
+
+    // The settings file's name is taken by a folder: the new path cannot be stored.
+    const QString settings = SettingsFilePath();
+    QVERIFY(QFile::remove(settings));
+    QVERIFY(QDir().mkdir(settings));
+    const QString other = WorkDir() + QStringLiteral("/sim/Other.cfg");
+    WriteFile(other, Fixture());
+    Choose(other);
+    ExpectBoxes({ErrorBox("Unable to write to " + settings + '.')});
+    QVERIFY(!Form1->BitBtn1->isEnabled());
+    QCOMPARE(AircraftCfgPath, other);
+
+    // Once the settings file works again, a choice enables the button again.
+    QVERIFY(QDir().rmdir(settings));
+    Choose(other);
+    QVERIFY(Form1->BitBtn1->isEnabled());
+    Form1->BitBtn1->click();
+    ExpectBoxes({InfoBox(kRussianSaved)});
+    QCOMPARE(ReadFile(cfg_), Fixture());
+    QVERIFY(ReadFile(other) != Fixture());
+}
+
+void TestAircraftCfg::saveButtonAcrossUnitsAndPayloads()
+{
+    TForm1& f = *Form1;
+    WriteFile(cfg_, Fixture());
+    QVERIFY(!f.BitBtn1->isEnabled());
+
+    // In kilograms the path is stored, but the button stays off.
+    Choose(cfg_);
+    QCOMPARE(ReadAircraftCfgPath(), cfg_);
+    QVERIFY(!f.BitBtn1->isEnabled());
+    f.Radio_lbs->SetChecked(true);
+    QVERIFY(!f.BitBtn1->isEnabled());
+
+    Choose(cfg_);
+    QVERIFY(f.BitBtn1->isEnabled());
+    // A cancelled choice changes neither the button nor the stored path.
+    Choose(QString());
+    QVERIFY(f.BitBtn1->isEnabled());
+    QCOMPARE(AircraftCfgPath, QString());
+    QCOMPARE(ReadAircraftCfgPath(), cfg_);
+
+    f.Radio_kg->SetChecked(true);
+    QVERIFY(!f.BitBtn1->isEnabled());
+    f.Radio_lbs->SetChecked(true);
+    QVERIFY(!f.BitBtn1->isEnabled());
+    Choose(cfg_);
+    QVERIFY(f.BitBtn1->isEnabled());
+
+    // Loading a kilogram payload switches to kilograms and so disables it.
+    const QString payload = WorkDir() + QStringLiteral("/kg.ksv");
+    WriteFile(payload, "[Measure]\r\nUnit=kg\r\n");
+    dialogs.fileAnswers << payload;
+    f.LoadPayload1->trigger();
+    QVERIFY(f.Radio_kg->Checked());
+    QVERIFY(!f.BitBtn1->isEnabled());
+    ExpectNoBox();
+}
+
+void TestAircraftCfg::faults_data()
+{
+    QTest::addColumn<FileFault>("fault");
+    QTest::addColumn<QString>("error"); // empty: the save succeeds; %1: the path
+    const QMap<QString, QString> errors = {
+        // A save clears the read-only state, as it does after every save.
+        {QStringLiteral("read-only file"), QString()},
+        {QStringLiteral("read-only file in a folder without write permission"), QString()},
+        // Only the simulator's own file is updated; a missing one is never made up.
+        {QStringLiteral("new file in a folder without write permission"),
+         QStringLiteral("File not found")},
+        {QStringLiteral("full disk, new file"), QStringLiteral("File not found")},
+        {QStringLiteral("missing folder"), QStringLiteral("Invalid filename")},
+        {QStringLiteral("full disk"), QStringLiteral("Unable to write to %1")},
+        {QStringLiteral("name taken by a folder"), QStringLiteral("Unable to write to %1")},
+        {QStringLiteral("unreadable file"), QStringLiteral("File access denied")},
+        {QStringLiteral("read-only file of another owner"),
+         QStringLiteral("Unable to write to %1")},
+    };
+    for (const FileFault& fault : StandardFileFaults() + MoreFileFaults()) {
+        if (!errors.contains(fault.name))
+            qFatal("no expectation for the fault '%s'", qPrintable(fault.name));
+        QTest::addRow("%s", qPrintable(fault.name)) << fault << errors.value(fault.name);
+    }
+}
+
+void TestAircraftCfg::faults()
+{
+    QFETCH(FileFault, fault);
+    QFETCH(QString, error);
+
+    // A short old value, so that the new one needs more room than a full disk leaves.
+    const QByteArray old = Replaced(Fixture(), kOldLine, "empty_weight = 7");
+    const QString folder = WorkDir() + QStringLiteral("/sim/Corvale");
+    WriteFile(cfg_, old);
+    const QMap<QString, QByteArray> before = FolderSnapshot(folder);
+    Form1->edt_zfw->SetText(QStringLiteral("255733"));
+    QString path;
+    const bool ran = RunUnderFault(fault, cfg_, [&](const QString& target) {
+        path = target;
+        WriteBeyondDiskLimit(SettingsFilePath(), SettingsWithPath(target));
+        Save();
+    });
+    if (!ran)
+        return;
+
+    const QByteArray updated = Replaced(old, "empty_weight = 7", "empty_weight = 255733.000000");
+    if (error.isEmpty()) {
+        ExpectBoxes({InfoBox(kRussianSaved)});
+        QCOMPARE(ReadFile(cfg_), updated);
+    } else {
+        if (error.contains(QStringLiteral("%1")))
+            error = error.arg(path);
+        ExpectBoxes({ErrorBox(WithFullStop(error))});
+        QCOMPARE(FolderSnapshot(folder), before);
+    }
+
+    // Once the fault is gone, the program still saves.
+    SetMode(cfg_, 0644);
+    WriteSettings(SettingsWithPath(cfg_));
+    Save();
+    ExpectBoxes({InfoBox(kRussianSaved)});
+    QCOMPARE(ReadFile(cfg_), updated);
+    QCOMPARE(ModeOf(cfg_), mode_t(0444));
+}
+
+QTEST_MAIN(TestAircraftCfg)
+#include "tst_aircraftcfg.moc"
