@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "files/Settings.h"
+#include "platform/Clock.h"
 #include "platform/PictureLibrary.h"
 #include "ui/Application.h"
 #include "ui/Startup.h"
@@ -45,6 +46,11 @@ void AppFixture::init()
             Qt::UniqueConnection);
     watchdog_.start();
 
+    // Fixed draws and a fixed moment, so that loads and report bytes can be compared.
+    random_ = MersenneRandom([] { return std::uint64_t(20261215); });
+    SetRandomSource(&random_);
+    SetClockForTests([] { return std::time_t(1797379200); }); // 2026-12-16 00:00:00 UTC
+
     ResetGlobals();
     SetPictureLibraryFolder(QString());
     CreateForms();
@@ -55,6 +61,8 @@ void AppFixture::cleanup()
     DestroyForms();
     watchdog_.stop();
     SetDialogs(nullptr);
+    SetRandomSource(nullptr);
+    SetClockForTests(nullptr);
     QDir::setCurrent(QDir::tempPath());
     const QStringList problems = dialogs.Problems() + watchdogHits_;
     work_.reset();

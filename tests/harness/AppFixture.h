@@ -1,6 +1,7 @@
 #pragma once
 
 #include "harness/ScriptedDialogs.h"
+#include "platform/Random.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -44,6 +45,8 @@ protected slots:
 
 private:
     void CheckForModalWindow();
+
+    MersenneRandom random_{[] { return std::uint64_t(20261215); }};
 
     std::unique_ptr<QTemporaryDir> config_;
     std::unique_ptr<QTemporaryDir> work_;
