@@ -16,6 +16,7 @@ private slots:
     void scrollBarRules();
     void errorUnwindsWholeChain();
     void userMoveEntersGuardedHandler();
+    void errorStopsArrowAutoRepeat();
     void radioButtonRules();
     void strToInt_data();
     void strToInt();
@@ -159,6 +160,26 @@ void TestControls::userMoveEntersGuardedHandler()
     seen.clear();
     bar.SetPosition(5);
     QCOMPARE(seen, QList<int>({5}));
+}
+
+void TestControls::errorStopsArrowAutoRepeat()
+{
+    ScrollBar bar;
+    bar.SetMax(100);
+    bar.resize(200, 17);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    bar.OnChange = [&](QObject*) {
+        if (bar.Position() >= 3)
+            throw AppError(QStringLiteral("Disk full"));
+    };
+    // The user holds the right arrow: the steps repeat until the error box ends them.
+    QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(bar.width() - 4, bar.height() / 2));
+    QTRY_COMPARE_WITH_TIMEOUT(bar.Position(), 3, 3000);
+    QTest::qWait(600);
+    QCOMPARE(bar.Position(), 3);
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(bar.width() - 4, bar.height() / 2));
+    ExpectBoxes({ErrorBox("Disk full.")});
 }
 
 void TestControls::radioButtonRules()
