@@ -6,6 +6,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Unit1.h"
 
+#include <QLabel>
 #include <QPixmap>
 
 namespace {
@@ -30,6 +31,10 @@ struct Layout {
 constexpr Layout kThreeClass{1, 0, "FIRST", true, 136, 136, 34, 243, 288, 169, 153, 288};
 constexpr Layout kTwoClass{0, 1, "SECOND", false, 8, 8, 30, 115, 200, 257, 192, 200};
 
+// What the picture control shows: the library bytes it was decoded from, and the pixmap.
+constexpr const char* kShownPictureData = "kestavoPictureData";
+constexpr const char* kShownPictureKey = "kestavoPictureKey";
+
 void SetLeft(QWidget* control, int left)
 {
     control->move(left, control->y());
@@ -45,8 +50,17 @@ void ShowCabinPicture(const char* name)
         ShowMessage(QStringLiteral("Не удалось загрузить изображение"));
         return;
     }
+    // The picture on show came from the same bytes: decoding them again (most of the
+    // cost of a switch, and every payload load switches) would give the same picture.
+    QLabel* image = Form1->Image1;
+    const QByteArray data = library.PictureData(QLatin1String(name));
+    if (!data.isEmpty() && image->property(kShownPictureData).toByteArray() == data &&
+        image->property(kShownPictureKey).toLongLong() == image->pixmap().cacheKey())
+        return;
     // A library without the picture gives an empty picture, without a message.
-    Form1->Image1->setPixmap(QPixmap::fromImage(library.Picture(QLatin1String(name))));
+    image->setPixmap(QPixmap::fromImage(library.Picture(QLatin1String(name))));
+    image->setProperty(kShownPictureData, data);
+    image->setProperty(kShownPictureKey, image->pixmap().cacheKey());
 }
 
 void SetLayout(const Layout& layout)

@@ -45,13 +45,10 @@ QString SettingsFilePath()
 
 void LoadWeightSettings()
 {
-    const QString path = SettingsFilePath();
-    if (!QFileInfo::exists(path)) {
-        BagWeight = kDefaultBag;
-        PersonWeight = kDefaultPerson;
-        return;
-    }
-    IniFile ini(path);
+    // A missing file reads as empty, and an empty file gives 80 and 20 just as a missing
+    // one does, so the file is not looked for first: one system call less on a path that
+    // runs several times per slider step. The file is never created here.
+    IniFile ini(SettingsFilePath());
     PersonWeight = ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("person"), 0);
     BagWeight = ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("bag"), 0);
     if (PersonWeight == 0 || BagWeight == 0) {

@@ -1,9 +1,12 @@
 #include "platform/Paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QtGlobal>
+
+#include <sys/stat.h>
 
 namespace {
 QString& StoredExecutablePath()
@@ -18,7 +21,11 @@ QString WindowsDirectory()
     QString dir = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (dir.isEmpty() || !QDir::isAbsolutePath(dir))
         dir = QDir::homePath() + QStringLiteral("/.config");
-    QDir().mkpath(dir);
+    // Asked for at every read of the settings file: one look when the folder is there
+    // (mkpath would try to create it first and then look).
+    struct stat st {};
+    if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        QDir().mkpath(dir);
     return dir;
 }
 

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -200,7 +201,18 @@ PictureLibrary PictureLibrary::Load(const QString& bareName)
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxLibraryBytes)
             return PictureLibrary();
-        const QByteArray bytes = file.read(kMaxLibraryBytes + 1);
+        // Read in pieces up to one byte past the cap (a file may grow after its size was
+        // taken): a single read of the cap would allocate and clear the whole cap first.
+        QByteArray bytes;
+        bytes.reserve(file.size());
+        char piece[64 * 1024];
+        for (;;) {
+            const qint64 want = std::min<qint64>(sizeof piece, kMaxLibraryBytes + 1 - bytes.size());
+            const qint64 got = want > 0 ? file.read(piece, want) : 0;
+            if (got <= 0)
+                break;
+            bytes.append(piece, got);
+        }
         if (file.error() != QFileDevice::NoError || bytes.size() > kMaxLibraryBytes)
             return PictureLibrary();
         return FromBytes(bytes);
@@ -219,6 +231,15 @@ PictureLibrary PictureLibrary::FromBytes(const QByteArray& bytes)
     for (const Parsed::File& f : parsed.topFiles)
         library.entries_.append({f.name, f.offset, f.size, f.compressed});
     return library;
+}
+
+QByteArray PictureLibrary::PictureData(const QString& name) const
+{
+    for (const Entry& entry : entries_) {
+        if (entry.name.compare(name, Qt::CaseInsensitive) == 0)
+            return bytes_.sliced(entry.offset, entry.size);
+    }
+    return QByteArray();
 }
 
 QImage PictureLibrary::Picture(const QString& name) const

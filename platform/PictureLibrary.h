@@ -24,6 +24,9 @@ public:
     // resource names); a null image when the library holds no decodable picture by that
     // name.
     QImage Picture(const QString& name) const;
+    // The stored bytes of the named picture, as they are in the library ("" when none):
+    // equal bytes make an equal picture.
+    QByteArray PictureData(const QString& name) const;
 
 private:
     struct Entry {

@@ -50,3 +50,15 @@ void FileDialog::accept()
     }
     QFileDialog::accept();
 }
+
+LazyFileDialog::LazyFileDialog(FileDialog::Mode mode, QWidget* parent)
+    : slot_(std::make_shared<Slot>(Slot{mode, parent, nullptr}))
+{
+}
+
+FileDialog* LazyFileDialog::Get() const
+{
+    if (!slot_->dialog)
+        slot_->dialog = new FileDialog(slot_->mode, slot_->parent);
+    return slot_->dialog;
+}

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QPointer>
+#include <memory>
 
 // A lasting, Qt-drawn file dialog: it opens with the file name last chosen through it,
 // adds the default extension to a typed name before the overwrite question, insists that
@@ -26,4 +28,26 @@ private:
     Mode mode_;
     QString fileName_;
     QString lastChosen_;
+};
+
+// A file dialog of a window, built the first time it is used: a Qt file dialog costs more
+// time and memory to build than the whole main window, and many sessions open none. The
+// first time it opens it starts where a new Qt file dialog starts at that moment (Qt's
+// last visited folder, else the current folder). Copies refer to the same dialog, which
+// belongs to the parent widget.
+class LazyFileDialog {
+public:
+    LazyFileDialog(FileDialog::Mode mode, QWidget* parent);
+
+    FileDialog* Get() const;
+    FileDialog* operator->() const { return Get(); }
+    operator FileDialog*() const { return Get(); }
+
+private:
+    struct Slot {
+        FileDialog::Mode mode;
+        QPointer<QWidget> parent;
+        QPointer<FileDialog> dialog;
+    };
+    std::shared_ptr<Slot> slot_;
 };

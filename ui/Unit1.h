@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ui/FileDialog.h"
 #include "ui_Unit1.h"
 
 #include <QMainWindow>
 
-class FileDialog;
 class QCloseEvent;
 
 // The main window: it holds the load sheet (its sliders and value fields are the only
@@ -16,8 +16,9 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    FileDialog* OpenDialog1 = nullptr;
-    FileDialog* SaveDialog1 = nullptr;
+    // Built when first used.
+    LazyFileDialog OpenDialog1{FileDialog::Mode::Open, this};
+    LazyFileDialog SaveDialog1{FileDialog::Mode::Save, this};
 
     // Creation handler, run by the start-up once all controls exist.
     void FormCreate(QObject* Sender);

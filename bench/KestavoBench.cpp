@@ -1,0 +1,558 @@
+// Kestavo's benchmarks. Every figure is a ratio measured in the same run: each operation
+// is timed in turn with the floor it must pay anyway (the file operations it is required
+// to make, done bare), right after it, and the median of these paired ratios is reported;
+// absolute times on a shared machine are noise, and pairing keeps a busy moment from
+// landing on one side only. Start-up and memory are compared with a bare Qt window.
+#include "BenchDialogs.h"
+#include "Measure.h"
+#include "Startup.h"
+
+#include "core/Globals.h"
+#include "files/IniFile.h"
+#include "files/Settings.h"
+#include "platform/Paths.h"
+#include "platform/Random.h"
+#include "ui/Application.h"
+#include "ui/Startup.h"
+#include "ui/Unit1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+// ---- What the run found, printed as a summary at the end ----
+
+struct Finding {
+    double ratio = 0;
+    double target = 0;
+    std::string detail;
+};
+
+std::map<std::string, Finding>& Findings()
+{
+    static std::map<std::string, Finding> findings;
+    return findings;
+}
+
+void Note(const std::string& name, double ratio, double target, const std::string& detail)
+{
+    Findings()[name] = {ratio, target, detail};
+}
+
+std::string Format(const char* format, auto... values)
+{
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, format, values...);
+    return buffer;
+}
+
+void PrintSummary()
+{
+    std::printf("\nKestavo: each figure against its floor, measured in the same run (%s)\n",
+                qPrintable(QGuiApplication::platformName()));
+    for (const auto& [name, f] : Findings())
+        std::printf("  %-34s %5.2fx  target <= %.1fx  %-4s  %s\n", name.c_str(), f.ratio, f.target,
+                    f.ratio <= f.target ? "ok" : "MISS", f.detail.c_str());
+    std::fflush(stdout);
+}
+
+// ---- The program under test ----
+
+BenchDialogs dialogs;
+std::unique_ptr<QTemporaryDir> workFolder;
+
+TForm1& Form()
+{
+    return *Form1;
+}
+
+// Lets queued repaints happen outside the timed part.
+void Settle()
+{
+    QCoreApplication::processEvents();
+}
+
+// The slider handlers that ran, by kind. The settings reads they are required to make: a
+// passenger or the baggage handler reads twice (its own reload and its Recalculate), the
+// cargo and the fuel handler once (their Recalculate).
+struct HandlerRuns {
+    int passenger = 0;
+    int baggage = 0;
+    int other = 0;
+    int RequiredReads() const { return 2 * passenger + 2 * baggage + other; }
+};
+HandlerRuns handlerRuns;
+
+void CountHandlerRuns()
+{
+    const auto wrap = [](ScrollBar* slider, int HandlerRuns::*kind) {
+        slider->OnChange = [inner = slider->OnChange, kind](QObject* sender) {
+            ++(handlerRuns.*kind);
+            inner(sender);
+        };
+    };
+    TForm1& f = Form();
+    wrap(f.ScrollBar1, &HandlerRuns::passenger);
+    wrap(f.ScrollBar2, &HandlerRuns::passenger);
+    wrap(f.ScrollBar3, &HandlerRuns::passenger);
+    wrap(f.ScrollBar5, &HandlerRuns::baggage);
+    wrap(f.ScrollBar4, &HandlerRuns::other);
+    wrap(f.ScrollBar6, &HandlerRuns::other);
+}
+
+// Runs `op` once and counts its settings-file reads twice: as the kernel saw them (opens
+// of the file) and as the rules require them (from the handlers that ran, plus the reads
+// the operation makes outside any handler, `direct`).
+struct ReadCount {
+    int observed = 0;
+    int required = 0;
+};
+
+ReadCount CountSettingsReads(const std::function<void()>& op, int direct)
+{
+    OpenCounter opens(SettingsFilePath());
+    handlerRuns = {};
+    op();
+    return {opens.Take(), handlerRuns.RequiredReads() + direct};
+}
+
+std::string ReadsText(const ReadCount& reads)
+{
+    if (reads.observed == reads.required)
+        return Format("%d settings reads", reads.required);
+    return Format("%d settings reads required, %d made", reads.required, reads.observed);
+}
+
+// The floor of the load sheet: the settings file read `n` times, as the program must,
+// done bare: its two weights read through IniFile from a path known beforehand.
+QString settingsPath;
+
+void ReadSettings(int n)
+{
+    for (int i = 0; i < n; ++i) {
+        IniFile ini(settingsPath);
+        benchmark::DoNotOptimize(
+            ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("person"), 0) +
+            ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("bag"), 0));
+    }
+}
+
+// The same reads the program's way, for comparison.
+void LoadSettings(int n)
+{
+    for (int i = 0; i < n; ++i)
+        LoadWeightSettings();
+}
+
+// ---- One step of the economy slider ----
+
+struct StepCase {
+    const char* name;
+    int baggageSlack; // the baggage this far below its limit before the step
+    int cargoSlack;   // the cargo this far below its limit
+    int economyTo;    // from 100
+};
+
+// Fewer passengers lower the baggage limit (and clamp a baggage at its limit); more
+// passengers lower the cargo limit (and clamp a cargo at its limit).
+const StepCase kStepCases[] = {
+    {"economy step, nothing clamped", 100, 200, 99},
+    {"economy step, baggage clamped", 0, 0, 99},
+    {"economy step, cargo clamped", 0, 0, 101},
+};
+
+// 10 + 34 + 100 passengers; the same state every time it is called.
+void SetStepStart(const StepCase& c)
+{
+    TForm1& f = Form();
+    f.ScrollBar1->SetPosition(10);
+    f.ScrollBar2->SetPosition(34);
+    f.ScrollBar3->SetPosition(100);
+    f.ScrollBar5->SetPosition(f.ScrollBar5->Max() - c.baggageSlack);
+    f.ScrollBar4->SetPosition(f.ScrollBar4->Max() - c.cargoSlack);
+    Settle();
+}
+
+void EconomyStep(benchmark::State& state, const StepCase& c)
+{
+    TForm1& f = Form();
+    const auto step = [&] { f.ScrollBar3->SetPosition(c.economyTo); };
+    SetStepStart(c);
+    const ReadCount reads = CountSettingsReads(step, 0);
+
+    Samples steps, withPaint, floors, ratios, loadRatios;
+    for (auto _ : state) {
+        SetStepStart(c);
+        const double t = TimeOf(step);
+        const double paint = TimeOf(Settle);
+        const double floor = TimeOf([&] { ReadSettings(reads.required); });
+        const double load = TimeOf([&] { LoadSettings(reads.required); });
+        steps.Add(t);
+        withPaint.Add(t + paint);
+        floors.Add(floor);
+        ratios.Add(t / floor);
+        loadRatios.Add(t / load);
+        state.SetIterationTime(t);
+    }
+    const double ratio = ratios.Median();
+    state.counters["floor_us"] = floors.Median() * 1e6;
+    state.counters["ratio"] = ratio;
+    state.counters["p99_ms"] = steps.Percentile(99) * 1e3;
+    state.counters["p99_paint_ms"] = withPaint.Percentile(99) * 1e3;
+    Note(c.name, ratio, 2.0,
+         Format("%s; %.2fx against LoadWeightSettings calls; p99 %.3f ms, %.3f ms with "
+                "its repaint",
+                ReadsText(reads).c_str(), loadRatios.Median(), steps.Percentile(99) * 1e3,
+                withPaint.Percentile(99) * 1e3));
+}
+
+// ---- A random load ----
+
+void EmptyCabin()
+{
+    TForm1& f = Form();
+    f.ScrollBar1->SetPosition(0);
+    f.ScrollBar2->SetPosition(0);
+    f.ScrollBar3->SetPosition(0);
+    f.ScrollBar4->SetPosition(0);
+    Settle();
+}
+
+void RandomLoad(benchmark::State& state)
+{
+    TForm1& f = Form();
+    f.RadioFull->SetChecked(true);
+    const auto load = [&] { f.btnloadClick(f.btnload); };
+    EmptyCabin();
+    // Outside its handlers the random load reads the weights for its baggage target and
+    // once more in its closing Recalculate.
+    const ReadCount reads = CountSettingsReads(load, 2);
+
+    Samples loads, floors, ratios;
+    for (auto _ : state) {
+        EmptyCabin();
+        const double t = TimeOf(load);
+        Settle();
+        const double floor = TimeOf([&] { ReadSettings(reads.required); });
+        loads.Add(t);
+        floors.Add(floor);
+        ratios.Add(t / floor);
+        state.SetIterationTime(t);
+    }
+    const double ratio = ratios.Median();
+    state.counters["floor_us"] = floors.Median() * 1e6;
+    state.counters["ratio"] = ratio;
+    Note("random load (btnloadClick)", ratio, 2.0,
+         Format("%s; median %.3f ms", ReadsText(reads).c_str(), loads.Median() * 1e3));
+}
+
+// ---- Payload files ----
+
+struct Entry {
+    QString section;
+    QString key;
+    QString value;
+};
+
+// The load sheet's worked example: 10 + 34 + 153 passengers, baggage 3940, cargo 18400,
+// fuel 73000, in kilograms in the three-class cabin.
+void SetWorkedExample()
+{
+    TForm1& f = Form();
+    f.ScrollBar1->SetPosition(10);
+    f.ScrollBar2->SetPosition(34);
+    f.ScrollBar3->SetPosition(153);
+    f.ScrollBar5->SetPosition(3940);
+    f.ScrollBar4->SetPosition(18400);
+    f.ScrollBar6->SetPosition(73000);
+    Settle();
+}
+
+// The thirteen entries of a payload file of the current load, as text.
+QList<Entry> PayloadEntries()
+{
+    const TForm1& f = Form();
+    const auto number = [](ScrollBar* s) { return QString::number(s->Position()); };
+    return {
+        {"Measure", "Unit", "kg"},
+        {"Salon", "Unit", "regular"},
+        {"Pax", "Pax_all", f.edt_pax->text()},
+        {"Pax", "First", number(f.ScrollBar1)},
+        {"Pax", "Buisness", number(f.ScrollBar2)},
+        {"Pax", "Econom", number(f.ScrollBar3)},
+        {"Pax", "Pax_weight", f.edt_pax_weight->text()},
+        {"Pax", "Pax_cargo", number(f.ScrollBar5)},
+        {"Load", "Cargo", number(f.ScrollBar4)},
+        {"Load", "Fuel", number(f.ScrollBar6)},
+        {"Load", "Payload", f.edt_weight->text()},
+        {"Load", "TOW", f.edt_mtow->text()},
+        {"Load", "ZFW", f.edt_zfw->text()},
+    };
+}
+
+// The floor of a save: the same entries written into a file through IniFile.
+void WritePayloadBare(const QString& path, const QList<Entry>& entries)
+{
+    IniFile ini(path);
+    ini.StartEmpty();
+    for (const Entry& e : entries)
+        ini.WriteString(e.section, e.key, e.value);
+    ini.UpdateFile();
+}
+
+// The floor of a load's file part: every entry read back through IniFile, as the loader
+// reads them (text or integer).
+int ReadPayloadBare(const QString& path, const QList<Entry>& entries)
+{
+    IniFile ini(path);
+    int sum = 0;
+    for (const Entry& e : entries)
+        sum += ini.ReadString(e.section, e.key, QString()).size();
+    return sum;
+}
+
+QByteArray ReadWhole(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void SavePayload(benchmark::State& state)
+{
+    TForm1& f = Form();
+    SetWorkedExample();
+    const QString path = workFolder->filePath(QStringLiteral("saved.ksv"));
+    const QString floorPath = workFolder->filePath(QStringLiteral("floor.ksv"));
+    const QList<Entry> entries = PayloadEntries();
+    dialogs.answer = path;
+    const auto save = [&] { f.SavePayload1Click(f.SavePayload1); };
+    save();
+    WritePayloadBare(floorPath, entries);
+    const bool same = ReadWhole(path) == ReadWhole(floorPath);
+
+    Samples saves, floors, ratios;
+    for (auto _ : state) {
+        const double t = TimeOf(save);
+        const double floor = TimeOf([&] { WritePayloadBare(floorPath, entries); });
+        saves.Add(t);
+        floors.Add(floor);
+        ratios.Add(t / floor);
+        state.SetIterationTime(t);
+    }
+    const double ratio = ratios.Median();
+    state.counters["floor_us"] = floors.Median() * 1e6;
+    state.counters["ratio"] = ratio;
+    Note("payload save (SavePayload1Click)", ratio, 2.0,
+         Format("floor: the same %lld entries written through IniFile%s; median %.3f ms",
+                static_cast<long long>(entries.size()), same ? "" : " (FILES DIFFER)",
+                saves.Median() * 1e3));
+}
+
+void LoadPayload(benchmark::State& state)
+{
+    TForm1& f = Form();
+    SetWorkedExample();
+    const QString path = workFolder->filePath(QStringLiteral("load.ksv"));
+    const QList<Entry> entries = PayloadEntries();
+    WritePayloadBare(path, entries);
+    const QString library = QStringLiteral(KESTAVO_BENCH_BIN_DIR "/Kestavo.dll");
+    dialogs.answer = path;
+    const auto load = [&] { f.LoadPayload1Click(f.LoadPayload1); };
+    // Loading leaves the load it loaded, so every run starts from the same state. Outside
+    // its handlers, the layout procedure's own Recalculate reads the settings.
+    load();
+    Settle();
+    const ReadCount reads = CountSettingsReads(load, 1);
+
+    Samples loads, floors, ratios;
+    for (auto _ : state) {
+        Settle();
+        const double t = TimeOf(load);
+        Settle();
+        const double floor = TimeOf([&] {
+            benchmark::DoNotOptimize(ReadPayloadBare(path, entries));
+            ReadSettings(reads.required);
+            // The layout switch loads the picture library anew.
+            benchmark::DoNotOptimize(ReadWhole(library));
+        });
+        loads.Add(t);
+        floors.Add(floor);
+        ratios.Add(t / floor);
+        state.SetIterationTime(t);
+    }
+    const double ratio = ratios.Median();
+    state.counters["floor_us"] = floors.Median() * 1e6;
+    state.counters["ratio"] = ratio;
+    Note("payload load (LoadPayload1Click)", ratio, 2.0,
+         Format("floor: file read through IniFile, %s, picture library read; median %.3f ms",
+                ReadsText(reads).c_str(), loads.Median() * 1e3));
+}
+
+// ---- Start-up and memory, in separate processes ----
+
+std::vector<std::string> ChildEnvironment(const QString& config)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0)
+            env.push_back(entry);
+    }
+    env.push_back("XDG_CONFIG_HOME=" + config.toStdString());
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    return env;
+}
+
+void Startup(benchmark::State& state)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        state.SkipWithError("no X display: run under Xvfb (bash bench/run.sh)");
+        return;
+    }
+    // The program starts with a settings file of its own, as after a first use.
+    QTemporaryDir config;
+    {
+        QFile settings(config.filePath(QStringLiteral("Kestavo.ini")));
+        if (!settings.open(QIODevice::WriteOnly) ||
+            settings.write("[Settings]\r\nperson=80\r\nbag=20\r\n") < 0) {
+            state.SkipWithError("cannot write the start-up settings file");
+            return;
+        }
+    }
+    const std::vector<std::string> env = ChildEnvironment(config.path());
+    const std::string folder = workFolder->path().toStdString();
+    const std::string kestavo = KESTAVO_BENCH_BIN_DIR "/Kestavo";
+    const std::string bare = KESTAVO_BENCH_BIN_DIR "/BareWindow";
+
+    Samples kestavoTimes, bareTimes, textTimes, kestavoRss, bareRss, textRss;
+    Samples timeRatios, rssRatios;
+    std::vector<std::string> bareArgs{bare};
+    try {
+        // A first start of each warms the file cache and tells the window size.
+        const StartupFigures first = MeasureStartup({kestavo}, env, folder);
+        bareArgs = {bare, std::to_string(first.width), std::to_string(first.height)};
+        std::vector<std::string> textArgs = bareArgs;
+        textArgs.push_back("Kestavo 185300");
+        MeasureStartup(bareArgs, env, folder);
+        MeasureStartup(textArgs, env, folder);
+        for (auto _ : state) {
+            const StartupFigures k = MeasureStartup({kestavo}, env, folder);
+            const StartupFigures b = MeasureStartup(bareArgs, env, folder);
+            const StartupFigures t = MeasureStartup(textArgs, env, folder);
+            kestavoTimes.Add(k.mapSeconds);
+            bareTimes.Add(b.mapSeconds);
+            textTimes.Add(t.mapSeconds);
+            kestavoRss.Add(double(k.rssKiB));
+            bareRss.Add(double(b.rssKiB));
+            textRss.Add(double(t.rssKiB));
+            timeRatios.Add(k.mapSeconds / b.mapSeconds);
+            rssRatios.Add(double(k.rssKiB) / double(b.rssKiB));
+            state.SetIterationTime(k.mapSeconds);
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    const double timeRatio = timeRatios.Median();
+    const double rssRatio = rssRatios.Median();
+    state.counters["bare_ms"] = bareTimes.Median() * 1e3;
+    state.counters["time_ratio"] = timeRatio;
+    state.counters["rss_MiB"] = kestavoRss.Median() / 1024;
+    state.counters["bare_rss_MiB"] = bareRss.Median() / 1024;
+    state.counters["rss_ratio"] = rssRatio;
+    // For scale: the same window showing one line of text pays for Qt's fonts too.
+    Note("start-up to the window shown", timeRatio, 1.3,
+         Format("median %.0f ms, bare window %.0f ms (%sx%s), with a line of text %.0f ms "
+                "(%.2fx)",
+                kestavoTimes.Median() * 1e3, bareTimes.Median() * 1e3,
+                bareArgs.size() > 1 ? bareArgs[1].c_str() : "?",
+                bareArgs.size() > 2 ? bareArgs[2].c_str() : "?", textTimes.Median() * 1e3,
+                kestavoTimes.Median() / textTimes.Median()));
+    Note("resident memory after start-up", rssRatio, 1.3,
+         Format("median %.1f MiB, bare window %.1f MiB, with a line of text %.1f MiB (%.2fx)",
+                kestavoRss.Median() / 1024, bareRss.Median() / 1024, textRss.Median() / 1024,
+                kestavoRss.Median() / textRss.Median()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    // A fresh config folder holding a settings file, as after the Settings window saved
+    // its weights and an aircraft file was chosen; a fresh working folder for payloads.
+    QTemporaryDir config;
+    workFolder = std::make_unique<QTemporaryDir>();
+    if (!config.isValid() || !workFolder->isValid())
+        return 1;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QDir::setCurrent(workFolder->path());
+    InitExecutablePath();
+
+    QApplication app(argc, argv);
+    SetAppTitle(QStringLiteral("Kestavo"));
+    SetDialogs(&dialogs);
+    MersenneRandom fixedDraws([] { return std::uint64_t(20261215); });
+    SetRandomSource(&fixedDraws);
+    SaveWeightSettings(QStringLiteral("80"), QStringLiteral("20"));
+    AircraftCfgPath = workFolder->filePath(QStringLiteral("AirCraft.cfg"));
+    StoreAircraftCfgPath();
+
+    settingsPath = SettingsFilePath();
+
+    CreateForms();
+    ShowMainForm();
+    Settle();
+    CountHandlerRuns();
+
+    for (const StepCase& c : kStepCases)
+        benchmark::RegisterBenchmark(c.name, EconomyStep, c)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(2000);
+    benchmark::RegisterBenchmark("random load", RandomLoad)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(500);
+    benchmark::RegisterBenchmark("payload save", SavePayload)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(500);
+    benchmark::RegisterBenchmark("payload load", LoadPayload)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(500);
+    benchmark::RegisterBenchmark("start-up", Startup)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10);
+    benchmark::RunSpecifiedBenchmarks();
+    PrintSummary();
+
+    DestroyForms();
+    SetDialogs(nullptr);
+    SetRandomSource(nullptr);
+    int failures = 0;
+    for (const QString& box : dialogs.boxes) {
+        std::fprintf(stderr, "unexpected message box: %s\n", qPrintable(box));
+        ++failures;
+    }
+    benchmark::Shutdown();
+    return failures == 0 ? 0 : 1;
+}
