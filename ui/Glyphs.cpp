@@ -9,23 +9,30 @@ constexpr int kSize = 18;
 
 QIcon Draw(const std::function<void(QPainter&)>& paint)
 {
-    QPixmap pm(kSize, kSize);
-    pm.fill(Qt::transparent);
-    {
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        paint(p);
+    // Painted again for scaled screens, so that a glyph stays sharp there instead of being
+    // blown up from 18 pixels; the icon picks the nearest and scales other factors down.
+    QIcon icon;
+    for (const int scale : {1, 2, 3}) {
+        QPixmap pm(kSize * scale, kSize * scale);
+        pm.setDevicePixelRatio(scale);
+        pm.fill(Qt::transparent);
+        {
+            QPainter p(&pm);
+            p.setRenderHint(QPainter::Antialiasing);
+            paint(p);
+        }
+        icon.addPixmap(pm);
+        // A disabled button shows a grey version of its glyph.
+        QPixmap grey(pm.size());
+        grey.setDevicePixelRatio(scale);
+        grey.fill(Qt::transparent);
+        {
+            QPainter p(&grey);
+            p.setOpacity(0.35);
+            p.drawPixmap(0, 0, pm);
+        }
+        icon.addPixmap(grey, QIcon::Disabled);
     }
-    QIcon icon(pm);
-    // A disabled button shows a grey version of its glyph.
-    QPixmap grey(pm.size());
-    grey.fill(Qt::transparent);
-    {
-        QPainter p(&grey);
-        p.setOpacity(0.35);
-        p.drawPixmap(0, 0, pm);
-    }
-    icon.addPixmap(grey, QIcon::Disabled);
     return icon;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Units.h"
+#include "ui/Accessibility.h"
 #include "ui/Label.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
@@ -141,6 +142,10 @@ void SwitchLanguage(Language language)
     }
     for (const Step& step : Steps())
         Apply(step, english);
+    // The sliders and the Settings window's fields are named after the captions just set.
+    for (QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form3)})
+        if (window)
+            NameControls(window);
 }
 
 void TForm1::N1Click(QObject*)

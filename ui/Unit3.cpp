@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Units.h"
 #include "files/Settings.h"
+#include "ui/Accessibility.h"
 #include "ui/Conversions.h"
 #include "ui/Dialogs.h"
 #include "ui/SecondaryWindow.h"
@@ -21,6 +22,7 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window)
     ApplySecondaryWindowDesign(this, 400, 175);
     for (Label* label : findChildren<Label*>())
         label->FitToText();
+    NameControls(this);
 
     ScrollPerson->OnChange = [this](QObject* s) { ScrollPersonChange(s); };
     ScrollBag->OnChange = [this](QObject* s) { ScrollBagChange(s); };

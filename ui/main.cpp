@@ -10,6 +10,8 @@ int main(int argc, char* argv[])
     InitExecutablePath();
     QApplication app(argc, argv);
     SetAppTitle(QStringLiteral("Kestavo"));
+    // Lets the desktop match the windows with the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.kestavo"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kestavo.xpm")));
     // The main window's close ends the program explicitly, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
