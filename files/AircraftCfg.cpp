@@ -12,7 +12,6 @@
 #include "ui/Unit1.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -77,12 +76,9 @@ void UpdateEmptyWeight(const QString& path, const QString& value)
     IniFile ini(path);
     const QString section = QStringLiteral("WEIGHT_AND_BALANCE");
     const QString key = QStringLiteral("empty_weight");
-    // A comment behind the old number belongs to the user's file, not to the value.
-    static const QRegularExpression trailingComment(QStringLiteral("\\s+(//|;).*$"));
-    const QRegularExpressionMatch comment =
-        trailingComment.match(ini.ReadString(section, key, QString()));
-    // Reads the file whole and changes it in memory only.
-    ini.WriteString(section, key, value + (comment.hasMatch() ? comment.captured(0) : QString()));
+    // A comment behind the old number belongs to the user's file, not to the value: it
+    // stays as its bytes are. Reads the file whole and changes it in memory only.
+    ini.WriteStringKeepingComment(section, key, value);
 
     // Whether the owner may write is left to the write's own checks: a file of another
     // owner may still be writable through its group bits.

@@ -161,6 +161,35 @@ QByteArray LineEndOf(const QByteArray& text)
     return "\r\n";
 }
 
+// The line end that closes a last line which has none. A CR at the end of that line is
+// part of its text; a lone LF after it would turn it into a line end and change the line
+// (a value, or even a section name), so such a line is closed with CR LF.
+QByteArray EndOfLastLine(const QByteArray& text, const QByteArray& eol)
+{
+    return text.endsWith('\r') ? QByteArray("\r\n") : eol;
+}
+
+// Where a comment behind a value begins: at the blanks before the first "//" or ";"
+// that follows a blank; the value's size when it has none. A plain scan of the bytes,
+// linear however long the line, and blind to their encoding.
+qsizetype CommentStart(QByteArrayView value)
+{
+    const auto isSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+    };
+    for (qsizetype i = 1; i < value.size(); ++i) {
+        if (!isSpace(value[i - 1]))
+            continue;
+        if (value[i] == ';' || (value[i] == '/' && i + 1 < value.size() && value[i + 1] == '/')) {
+            qsizetype begin = i - 1;
+            while (begin > 0 && isSpace(value[begin - 1]))
+                --begin;
+            return begin;
+        }
+    }
+    return value.size();
+}
+
 std::optional<int> ParseHex(QByteArrayView digits)
 {
     if (digits.isEmpty())
@@ -332,6 +361,18 @@ int IniFile::ReadInteger(const QString& section, const QString& key, int def)
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
+    Write(section, key, value, false);
+}
+
+void IniFile::WriteStringKeepingComment(const QString& section, const QString& key,
+                                        const QString& value)
+{
+    Write(section, key, value, true);
+}
+
+void IniFile::Write(const QString& section, const QString& key, const QString& value,
+                    bool keepComment)
+{
     const auto hasLineBreak = [](const QString& text) {
         return text.contains(u'\r') || text.contains(u'\n');
     };
@@ -352,17 +393,20 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
     if (at.entry >= 0) {
         const Line& line = lines[at.entry];
         const qsizetype begin = line.begin + at.valueBegin;
-        content_.replace(begin, line.end - begin, valueBytes);
+        qsizetype end = line.end;
+        if (keepComment)
+            end = begin + CommentStart(QByteArrayView(content_).sliced(begin, line.end - begin));
+        content_.replace(begin, end - begin, valueBytes);
     } else if (at.header >= 0) {
         const Line& last = lines[at.lastLine];
         QByteArray insert;
         if (last.next == last.end)
-            insert += eol; // the file's last line had no line end
+            insert += EndOfLastLine(content_, eol); // the file's last line had none
         insert += keyBytes + '=' + valueBytes + eol;
         content_.insert(last.next, insert);
     } else {
         if (!content_.isEmpty() && !content_.endsWith('\n'))
-            content_ += eol;
+            content_ += EndOfLastLine(content_, eol);
         content_ += '[' + sectionBytes + ']' + eol + keyBytes + '=' + valueBytes + eol;
     }
     pending_ = true;

@@ -32,6 +32,11 @@ public:
     void WriteString(const QString& section, const QString& key, const QString& value);
     // Writes the decimal text of the value.
     void WriteInteger(const QString& section, const QString& key, int value);
+    // As WriteString, but a comment behind the old value stays byte for byte, however
+    // long and in whatever encoding: the blanks before the first "//" or ";" that follows
+    // a blank, and the rest of the line.
+    void WriteStringKeepingComment(const QString& section, const QString& key,
+                                   const QString& value);
 
     // Starts from an empty file instead of the file's current content; the file is
     // replaced by the new content at UpdateFile() (an empty one when nothing is written).
@@ -44,6 +49,7 @@ public:
 
 private:
     void Load();
+    void Write(const QString& section, const QString& key, const QString& value, bool keepComment);
     [[noreturn]] void RaiseWriteError() const;
 
     QString path_;

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Layouts.h"
 #include "files/IniFile.h"
+#include "files/PayloadEntries.h"
 #include "platform/FileErrors.h"
 #include "ui/AppError.h"
 #include "ui/Conversions.h"
@@ -79,18 +80,18 @@ bool IsIntegerText(const QString& text)
 
 // A value field takes the file's text when it is an integer (a field of the load sheet
 // holds nothing else); a missing or unusable entry leaves the field as it is.
-void LoadField(IniFile& ini, const QString& section, const QString& key, Edit* field)
+void LoadField(const std::optional<QString>& entry, Edit* field)
 {
-    const QString text = ini.ReadString(section, key, field->Text());
+    const QString text = entry.value_or(field->Text());
     if (IsIntegerText(text))
         field->SetText(text);
 }
 
 // A count outside the slider's range is clamped by the slider; the handler runs only
 // when the position really changes.
-void LoadPosition(IniFile& ini, const QString& section, const QString& key, ScrollBar* slider)
+void LoadPosition(const std::optional<int>& entry, ScrollBar* slider)
 {
-    slider->SetPosition(ini.ReadInteger(section, key, slider->Position()));
+    slider->SetPosition(entry.value_or(slider->Position()));
 }
 
 QString TooLargeMessage(const QString& path)
@@ -151,34 +152,35 @@ void TForm1::LoadPayload1Click(QObject*)
     if (RegularFileSize(path) > kPayloadFileSizeLimit)
         throw AppError(TooLargeMessage(path));
 
+    // The file is read whole before anything changes; what is missing or unusable keeps
+    // the value the controls have when its turn comes.
     IniFile ini(path);
-    const QString unit = ini.ReadString(kMeasure, QStringLiteral("unit"), QString());
-    if (unit == QLatin1String("kg"))
+    const PayloadEntries file = ReadPayloadEntries(ini);
+    if (file.unit == QLatin1String("kg"))
         Radio_kg->SetChecked(true);
-    else if (unit == QLatin1String("lbs"))
+    else if (file.unit == QLatin1String("lbs"))
         Radio_lbs->SetChecked(true);
 
     // The layout procedure runs even when the radio button was already checked: it
     // empties the cabin before the file's counts go in.
-    const QString layout = ini.ReadString(kSalon, QStringLiteral("unit"), QString());
-    if (layout == QLatin1String("regular")) {
+    if (file.layout == QLatin1String("regular")) {
         Radioregular->SetChecked(true);
         SetThreeClassLayout();
-    } else if (layout == QLatin1String("charter")) {
+    } else if (file.layout == QLatin1String("charter")) {
         Radiocharter->SetChecked(true);
         SetTwoClassLayout();
     }
 
-    LoadField(ini, kPax, QStringLiteral("Pax_all"), edt_pax);
-    LoadPosition(ini, kPax, QStringLiteral("First"), ScrollBar1);
-    LoadPosition(ini, kPax, QStringLiteral("Buisness"), ScrollBar2);
-    LoadPosition(ini, kPax, QStringLiteral("Econom"), ScrollBar3);
-    LoadField(ini, kPax, QStringLiteral("Pax_weight"), edt_pax_weight);
-    LoadPosition(ini, kPax, QStringLiteral("Pax_cargo"), ScrollBar5);
-    LoadPosition(ini, kLoad, QStringLiteral("Cargo"), ScrollBar4);
-    LoadPosition(ini, kLoad, QStringLiteral("Fuel"), ScrollBar6);
+    LoadField(file.paxAll, edt_pax);
+    LoadPosition(file.first, ScrollBar1);
+    LoadPosition(file.business, ScrollBar2);
+    LoadPosition(file.economy, ScrollBar3);
+    LoadField(file.paxWeight, edt_pax_weight);
+    LoadPosition(file.paxCargo, ScrollBar5);
+    LoadPosition(file.cargo, ScrollBar4);
+    LoadPosition(file.fuel, ScrollBar6);
     // Written last, the totals stay as the file has them.
-    LoadField(ini, kLoad, QStringLiteral("Payload"), edt_weight);
-    LoadField(ini, kLoad, QStringLiteral("TOW"), edt_mtow);
-    LoadField(ini, kLoad, QStringLiteral("ZFW"), edt_zfw);
+    LoadField(file.payload, edt_weight);
+    LoadField(file.tow, edt_mtow);
+    LoadField(file.zfw, edt_zfw);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Kestavo needs on Debian 12, builds it, then runs it or its tests.
 #   bash scripts/kestavo.sh run    build and start the program
-#   bash scripts/kestavo.sh test   build and run the whole test suite
+#   bash scripts/kestavo.sh test   build and run the whole test suite, then again under the
+#                                  sanitizers, then the fuzz targets for a bounded time
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -11,7 +12,14 @@ packages=(
   qt6-base-dev cmake g++ ninja-build libjpeg-dev fonts-liberation
   # The tests: a display for the tests that need a real one, privilege tools.
   xvfb xauth util-linux
+  # The desktop tests: the accessibility bus and a client of it, the checkers of the menu
+  # entry and the AppStream data, dpkg-shlibdeps for the Debian package.
+  dbus at-spi2-core python3-gi gir1.2-atspi-2.0 desktop-file-utils appstream dpkg-dev
 )
+if [ "$what" = test ]; then
+  # The fuzz targets: clang and its libFuzzer runtime (only recommended by clang).
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 sudo_if_needed() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -35,6 +43,14 @@ case "$what" in
     ;;
   test)
     ctest --preset dev
+    # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer, then every
+    # fuzz target for 45 seconds.
+    cmake --preset asan
+    cmake --build --preset asan
+    ctest --preset asan --parallel 2
+    cmake --preset fuzz
+    cmake --build --preset fuzz
+    bash fuzz/run.sh 45
     ;;
   *)
     echo "usage: $0 run|test" >&2

@@ -136,6 +136,20 @@ void TestAircraftCfg::updatesOnlyTheValue_data()
     QTest::newRow("a semicolon comment behind the value stays")
         << Replaced(cfg, kOldLine, "empty_weight=1\t; set by hand") << "7"
         << Replaced(cfg, kOldLine, "empty_weight=7.000000\t; set by hand");
+    // Found with hostile files: the comment was cut at the 2047 characters a read gives
+    // back, and bytes that are not UTF-8 came back as replacement characters.
+    const QByteArray longComment = "// " + QByteArray(3000, 'c') + " end";
+    QTest::newRow("a comment longer than a read gives back stays whole")
+        << Replaced(cfg, kOldLine, "empty_weight = 7 " + longComment) << "255733"
+        << Replaced(cfg, kOldLine, "empty_weight = 255733.000000 " + longComment);
+    QTest::newRow("a comment in Windows-1251 stays byte for byte")
+        << Replaced(cfg, kOldLine, "empty_weight = 7 // \xe2\xe5\xf1 \xef\xf3\xf1\xf2\xee\xe9")
+        << "255733"
+        << Replaced(cfg, kOldLine,
+                    "empty_weight = 255733.000000 // \xe2\xe5\xf1 \xef\xf3\xf1\xf2\xee\xe9");
+    QTest::newRow("a comment after a long run of blanks")
+        << Replaced(cfg, kOldLine, "empty_weight = 7" + QByteArray(200000, ' ') + "x ; kept")
+        << "255733" << Replaced(cfg, kOldLine, "empty_weight = 255733.000000 ; kept");
     QTest::newRow("integer text as it stands")
         << cfg << " +0255733" << Replaced(cfg, kOldLine, "empty_weight =  +0255733.000000");
     QTest::newRow("LF line ends, no final line end")
@@ -441,6 +455,9 @@ void TestAircraftCfg::faults_data()
         {QStringLiteral("unreadable file"), QStringLiteral("File access denied")},
         {QStringLiteral("read-only file of another owner"),
          QStringLiteral("Unable to write to %1")},
+        // Written through the link, like the plain read-only file.
+        {QStringLiteral("symbolic link to a read-only file"), QString()},
+        {QStringLiteral("symbolic link loop"), QStringLiteral("I/O error 40")},
     };
     for (const FileFault& fault : StandardFileFaults() + MoreFileFaults()) {
         if (!errors.contains(fault.name))

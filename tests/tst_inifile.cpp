@@ -292,6 +292,13 @@ void TestIniFile::writeString_data()
     QTest::newRow("new section, first line's end decides")
         << QByteArray("[S]\na=1\r\n") << "T"
         << "b" << QVariant("2") << QByteArray("[S]\na=1\r\n[T]\nb=2\n");
+    // Found by fuzzing: a lone LF after the CR would make the CR a line end.
+    QTest::newRow("new section after a last line ending in a lone CR")
+        << QByteArray("; x\n[Pax\r") << "PAX"
+        << "First" << QVariant("10") << QByteArray("; x\n[Pax\r\r\n[PAX]\nFirst=10\n");
+    QTest::newRow("new key after a last line ending in a lone CR")
+        << QByteArray("[S]\na=1\r") << "S"
+        << "c" << QVariant("3") << QByteArray("[S]\na=1\r\r\nc=3\n");
     QTest::newRow("new section in an empty file")
         << QByteArray("") << "T"
         << "b" << QVariant("2") << QByteArray("[T]\r\nb=2\r\n");

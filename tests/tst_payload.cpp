@@ -379,7 +379,9 @@ void TestPayload::failedSave()
         {"full disk", "Unable to write to %1."},
         {"read-only file in a folder without write permission", "File access denied."},
         {"read-only file of another owner", "File access denied."},
-        {"full disk, new file", "Unable to write to %1."}};
+        {"full disk, new file", "Unable to write to %1."},
+        {"symbolic link to a read-only file", "File access denied."},
+        {"symbolic link loop", "I/O error 40."}};
     QVERIFY(messages.contains(fault.name));
 
     QTemporaryDir folder;

@@ -384,6 +384,8 @@ void TestReport::appendFaults_data()
         {QStringLiteral("name taken by a folder"), QStringLiteral("File access denied")},
         // Appending needs no read permission.
         {QStringLiteral("unreadable file"), QString()},
+        {QStringLiteral("symbolic link to a read-only file"), QStringLiteral("File access denied")},
+        {QStringLiteral("symbolic link loop"), QStringLiteral("I/O error 40")},
     };
     for (const FileFault& fault : StandardFileFaults() + MoreFileFaults()) {
         if (!errors.contains(fault.name))

@@ -1,8 +1,11 @@
 #include "core/Globals.h"
 #include "files/Settings.h"
 #include "harness/AppFixture.h"
+#include "harness/FileFaults.h"
 #include "platform/Paths.h"
 #include "ui/AppError.h"
+#include "ui/Unit1.h"
+#include "ui/Unit3.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +21,8 @@ private slots:
     void writesKeepEachOthersSections_data();
     void writesKeepEachOthersSections();
     void missingSettingsFolderIsAnError();
+    void faults_data();
+    void faults();
 };
 
 void TestSettings::path()
@@ -118,6 +123,47 @@ void TestSettings::missingSettingsFolderIsAnError()
     } catch (const AppError& e) {
         QCOMPARE(e.Message(), QStringLiteral("Invalid filename"));
     }
+}
+
+// The settings file's name is fixed, so it takes the faults that keep the file's path.
+// Elsewhere: the read-only file and the folder without write permission (tst_windows),
+// the name taken by a folder (tst_aircraftcfg), a missing folder (above).
+void TestSettings::faults_data()
+{
+    QList<FileFault> faults;
+    for (const FileFault& fault : StandardFileFaults() + MoreFileFaults())
+        if (fault.keepsPath && fault.name != u"read-only file")
+            faults << fault;
+    AddFaultRows(faults);
+}
+
+void TestSettings::faults()
+{
+    QFETCH(FileFault, fault);
+    const QString path = SettingsFilePath();
+    // Only the path stored: the weights add more than a full disk leaves room for.
+    const QByteArray old = "[Directory]\r\nfile=/sim/Corvale/AirCraft.cfg\r\n";
+    WriteSettings(old);
+    const QMap<QString, QByteArray> before = FolderSnapshot(ConfigDir());
+    Form1->Settings1->trigger();
+    Form3->ScrollPerson->setValue(100);
+    QString target;
+    const bool ran = RunUnderFault(fault, path, [&](const QString& arranged) {
+        target = arranged;
+        QTest::mouseClick(Form3->BtnSaveSettings, Qt::LeftButton);
+    });
+    if (!ran)
+        return;
+    QCOMPARE(target, path);
+    ExpectBoxes({ErrorBox("Unable to write to " + path + '.')}); // no confirmation
+    QCOMPARE(FolderSnapshot(ConfigDir()), before);
+
+    // Once the fault is gone, the same window saves and the load sheet reads the weights.
+    QTest::mouseClick(Form3->BtnSaveSettings, Qt::LeftButton);
+    ExpectBoxes({InfoBox(QStringLiteral("Настройки сохранены"))});
+    QCOMPARE(ReadFile(path), old + "[Settings]\r\nperson=100\r\nbag=20\r\n");
+    LoadWeightSettings();
+    QCOMPARE(PersonWeight, 100);
 }
 
 QTEST_MAIN(TestSettings)

@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include "ui/Accessibility.h"
 #include "ui/Colors.h"
 #include "ui/FileDialog.h"
 #include "ui/Guard.h"
@@ -24,10 +25,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
     // Everything that runs while the window is built reaches it through Form1.
     Form1 = this;
+    // Before the controls exist: an active screen reader asks for them as they are made.
+    InstallAccessibleControls();
     setupUi(this);
     ApplyDesign();
-    OpenDialog1 = new FileDialog(FileDialog::Mode::Open, this);
-    SaveDialog1 = new FileDialog(FileDialog::Mode::Save, this);
+    NameControls(this);
     WireEvents();
 }
 

@@ -61,6 +61,28 @@ QString FolderOf(const QString& file)
 {
     return QFileInfo(file).absolutePath();
 }
+
+void Rename(const QString& from, const QString& to)
+{
+    if (::rename(Native(from).constData(), Native(to).constData()) != 0)
+        qFatal("cannot move %s to %s", qPrintable(from), qPrintable(to));
+}
+
+// Moves the file to `aside` and puts a symbolic link to `linkTarget` in its place. Undo
+// takes the link away and moves the file back, but only while the link is still a link:
+// anything the action put in its place stays for the caller's checks to see.
+ArrangedFault LinkInPlace(const QString& file, const QString& aside, const QString& linkTarget)
+{
+    Rename(file, aside);
+    if (::symlink(Native(linkTarget).constData(), Native(file).constData()) != 0)
+        qFatal("cannot link %s", qPrintable(file));
+    return {file, [file, aside] {
+                if (!QFileInfo(file).isSymLink())
+                    return;
+                QFile::remove(file);
+                Rename(aside, file);
+            }};
+}
 } // namespace
 
 DacOverrideDropped::DacOverrideDropped()
@@ -128,7 +150,7 @@ QList<FileFault> StandardFileFaults()
 {
     QList<FileFault> faults;
     faults.append({QStringLiteral("read-only file"),
-                   [](const QString& file) { return WithoutBits(file, 0222, file); }, true});
+                   [](const QString& file) { return WithoutBits(file, 0222, file); }, true, true});
     faults.append({QStringLiteral("new file in a folder without write permission"),
                    [](const QString& file) {
                        const QString folder = FolderOf(file);
@@ -148,7 +170,7 @@ QList<FileFault> StandardFileFaults()
                    [](const QString& file) {
                        return ArrangedFault{file, [] {}, QFileInfo(file).size() + 8};
                    },
-                   false});
+                   false, true});
     faults.append({QStringLiteral("name taken by a folder"),
                    [](const QString& file) {
                        const QString taken = file + QStringLiteral(".folder");
@@ -160,7 +182,26 @@ QList<FileFault> StandardFileFaults()
                    },
                    false});
     faults.append({QStringLiteral("unreadable file"),
-                   [](const QString& file) { return WithoutBits(file, 0444, file); }, true});
+                   [](const QString& file) { return WithoutBits(file, 0444, file); }, true, true});
+    faults.append({QStringLiteral("symbolic link to a read-only file"),
+                   [](const QString& file) {
+                       // The file moves into a folder beside it, reached through a
+                       // relative link under its own name, as users make them.
+                       const QString name = QFileInfo(file).fileName();
+                       const QString folder = FolderOf(file) + QStringLiteral("/linked");
+                       if (!QDir().mkdir(folder))
+                           qFatal("cannot create %s", qPrintable(folder));
+                       const QString target = folder + u'/' + name;
+                       const ArrangedFault link =
+                           LinkInPlace(file, target, QStringLiteral("linked/") + name);
+                       const ArrangedFault bits = WithoutBits(target, 0222, file);
+                       return ArrangedFault{file, [link, bits, folder] {
+                                                bits.undo();
+                                                link.undo();
+                                                QDir().rmdir(folder);
+                                            }};
+                   },
+                   true, true});
     return faults;
 }
 
@@ -176,7 +217,7 @@ QList<FileFault> MoreFileFaults()
                                                 folder.undo();
                                             }};
                    },
-                   true});
+                   true, true});
     faults.append({QStringLiteral("read-only file of another owner"),
                    [](const QString& file) {
                        // "nobody": owner and group other than the caller's, unless the
@@ -195,7 +236,13 @@ QList<FileFault> MoreFileFaults()
                                    qFatal("cannot give %s back", name.constData());
                            }};
                    },
-                   true});
+                   true, true});
+    faults.append({QStringLiteral("symbolic link loop"),
+                   [](const QString& file) {
+                       return LinkInPlace(file, file + QStringLiteral(".aside"),
+                                          QFileInfo(file).fileName());
+                   },
+                   false, true});
     faults.append({QStringLiteral("full disk, new file"),
                    [](const QString& file) {
                        return ArrangedFault{FolderOf(file) + QStringLiteral("/new-") +

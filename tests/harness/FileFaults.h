@@ -59,18 +59,23 @@ struct FileFault {
     std::function<ArrangedFault(const QString& file)> arrange;
     // The fault is made of permission bits: it can be arranged only where they bind.
     bool needsPermissions = false;
+    // The action writes the file's own path, so a feature whose file name is fixed (the
+    // settings file) can take the fault too.
+    bool keepsPath = false;
 };
 Q_DECLARE_METATYPE(FileFault)
 
 // The faults every file write must survive: a read-only file; a new file in a folder
 // without write permission; a new file in a missing folder; a full disk (room for 8
 // bytes beyond the old file's size, so the action must write more); the name taken by
-// a folder; a file that cannot be read (no read permission).
+// a folder; a file that cannot be read (no read permission), so not read whole; a
+// symbolic link in the file's place to the file made read-only.
 QList<FileFault> StandardFileFaults();
 
 // Faults a feature may add to the standard ones: a read-only file in a folder without
 // write permission; a read-only file of another owner (arranged only by root, which can
-// give a file away); a full disk for a new file (room for 8 bytes).
+// give a file away); a symbolic link in the file's place that points to itself; a full
+// disk for a new file (room for 8 bytes).
 QList<FileFault> MoreFileFaults();
 
 // Adds the column "fault" (FileFault) and one row per fault, named after it.
