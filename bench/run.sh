@@ -8,24 +8,9 @@ set -euo pipefail
 
 cd "$(dirname "$0")/.."
 
-packages=(
-  qt6-base-dev cmake g++ ninja-build libjpeg-dev fonts-liberation
-  # The benchmarks: Google Benchmark, XCB to see the program's window appear, a display.
-  libbenchmark-dev libxcb1-dev pkg-config xvfb xauth
-)
-
-sudo_if_needed() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
-
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_if_needed apt-get update
-  sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+. scripts/packages.sh
+install_packages "${KESTAVO_BUILD_PACKAGES[@]}" \
+  libbenchmark-dev libxcb1-dev pkg-config xvfb xauth # Google Benchmark, XCB to see windows
 
 cmake --preset bench
 cmake --build build/bench --target KestavoBench

@@ -1,5 +1,6 @@
 #include "files/IniFile.h"
 
+#include "platform/Paths.h"
 #include "ui/AppError.h"
 
 #include <QByteArrayView>
@@ -244,17 +245,6 @@ std::optional<int> ParseInteger(QByteArrayView text)
     return static_cast<int>(value);
 }
 
-// A symbolic link is written through to its target, as QSaveFile does: follow the chain
-// (a dangling link names the file to create).
-QString ResolveLinks(const QString& path)
-{
-    QFileInfo info(path);
-    int depth = 128;
-    while (--depth > 0 && info.isSymLink())
-        info.setFile(info.symLinkTarget());
-    return depth > 0 ? info.filePath() : path;
-}
-
 // Checked with the effective ids and capabilities, as the write itself will be (plain
 // access(2), and so QFileInfo, asks with the real ones).
 bool MayWrite(const QByteArray& name, int mode)
@@ -434,7 +424,7 @@ void IniFile::UpdateFile()
     if (!readWhole_)
         RaiseWriteError();
 
-    const QString target = ResolveLinks(path_);
+    const QString target = ResolveSymbolicLinks(path_);
     const QByteArray name = QFile::encodeName(target);
     struct stat st {};
     const bool exists = ::stat(name.constData(), &st) == 0;

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Cp1251.h"
 #include "platform/FileErrors.h"
+#include "platform/Paths.h"
 #include "ui/Dialogs.h"
 #include "ui/Unit1.h"
 
@@ -145,17 +146,6 @@ void WriteReport(const ReportTexts& texts)
     }
 }
 
-// The report goes through a symbolic link into its target, which is created when
-// missing (an exclusive create does not follow a link).
-QString ResolveLinks(const QString& path)
-{
-    QFileInfo info(path);
-    int depth = 128;
-    while (--depth > 0 && info.isSymLink())
-        info.setFile(info.symLinkTarget());
-    return depth > 0 ? info.filePath() : path;
-}
-
 bool SameFile(int fd, const struct stat& st)
 {
     struct stat now {};
@@ -279,7 +269,7 @@ private:
 
 void AppendWhole(const QString& path, const QByteArray& bytes)
 {
-    AppendFile file(ResolveLinks(path));
+    AppendFile file(ResolveSymbolicLinks(path));
     if (const int error = file.Open())
         file.Fail(error);
     if (const int error = file.Write(bytes))

@@ -45,3 +45,12 @@ QString ExecutablePath()
         InitExecutablePath();
     return StoredExecutablePath();
 }
+
+QString ResolveSymbolicLinks(const QString& path)
+{
+    QFileInfo info(path);
+    int depth = 128;
+    while (--depth > 0 && info.isSymLink())
+        info.setFile(info.symLinkTarget());
+    return depth > 0 ? info.filePath() : path;
+}

@@ -10,3 +10,8 @@ QString WindowsDirectory();
 QString ExecutablePath();
 // Reads it; called once by the start-up (later upgrades of the file do not change it).
 void InitExecutablePath();
+
+// The file a path names once symbolic links are followed (a dangling link names the file
+// it would create); writes go there so that a link stays a link. A chain that does not
+// end is left as it is, for the write to fail on.
+QString ResolveSymbolicLinks(const QString& path);

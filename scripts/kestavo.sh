@@ -8,31 +8,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 what=${1:-run}
 
-packages=(
-  qt6-base-dev cmake g++ ninja-build libjpeg-dev fonts-liberation
-  # The tests: a display for the tests that need a real one, privilege tools.
-  xvfb xauth util-linux
-  # The desktop tests: the accessibility bus and a client of it, the checkers of the menu
-  # entry and the AppStream data, dpkg-shlibdeps for the Debian package.
-  dbus at-spi2-core python3-gi gir1.2-atspi-2.0 desktop-file-utils appstream dpkg-dev
-)
+. scripts/packages.sh
+packages=("${KESTAVO_BUILD_PACKAGES[@]}")
 if [ "$what" = test ]; then
-  # The fuzz targets: clang and its libFuzzer runtime (only recommended by clang).
-  packages+=(clang libclang-rt-14-dev)
+  packages+=(
+    # A display for the tests that need a real one; privilege tools.
+    xvfb xauth util-linux
+    # The desktop tests: the accessibility bus and a client of it, the checkers of the
+    # menu entry and the AppStream data, dpkg-shlibdeps for the Debian package.
+    dbus at-spi2-core python3-gi gir1.2-atspi-2.0 desktop-file-utils appstream dpkg-dev
+    # The fuzz targets: clang and its libFuzzer runtime (only recommended by clang).
+    clang libclang-rt-14-dev
+  )
 fi
-
-sudo_if_needed() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
-
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_if_needed apt-get update
-  sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+install_packages "${packages[@]}"
 
 cmake --preset dev
 cmake --build --preset dev

@@ -1,5 +1,6 @@
 #include "core/Globals.h"
 #include "harness/AppFixture.h"
+#include "harness/Widgets.h"
 #include "ui/Accessibility.h"
 #include "ui/Glyphs.h"
 #include "ui/Unit1.h"
@@ -51,13 +52,6 @@ QString NameOf(QWidget* w)
     return iface ? iface->text(QAccessible::Name) : QString();
 }
 
-void Switch(bool english)
-{
-    if (english)
-        Form1->English1Click(Form1->English1);
-    else
-        Form1->N1Click(Form1->N1);
-}
 } // namespace
 
 void TestDesktop::names_data()
@@ -119,9 +113,9 @@ void TestDesktop::names()
     QWidget* w = Window(window)->findChild<QWidget*>(control);
     QVERIFY(w);
     QTEST(NameOf(w), "atStart");
-    Switch(true);
+    ChooseLanguage(true);
     QTEST(NameOf(w), "english");
-    Switch(false);
+    ChooseLanguage(false);
     QTEST(NameOf(w), "russian");
 }
 
@@ -136,7 +130,7 @@ void TestDesktop::everyControlIsNamed()
 {
     QFETCH(bool, english);
     if (english)
-        Switch(true);
+        ChooseLanguage(true);
     // Whatever takes input or shows a value: a nameless one is a riddle to a screen reader.
     QStringList nameless;
     for (QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2),

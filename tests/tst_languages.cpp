@@ -1,5 +1,6 @@
 #include "core/Globals.h"
 #include "harness/AppFixture.h"
+#include "harness/Widgets.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -27,24 +28,6 @@ QWidget* Find(const QString& window, const QString& name)
     return root->findChild<QWidget*>(name);
 }
 
-QString CaptionOf(QWidget* w)
-{
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
-        return b->text();
-    if (auto* g = qobject_cast<QGroupBox*>(w))
-        return g->title();
-    if (auto* l = qobject_cast<QLabel*>(w))
-        return l->text();
-    return QString();
-}
-
-void Switch(bool english)
-{
-    if (english)
-        Form1->English1Click(Form1->English1);
-    else
-        Form1->N1Click(Form1->N1);
-}
 } // namespace
 
 void TestLanguages::captions_data()
@@ -53,9 +36,11 @@ void TestLanguages::captions_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("russian");
-    auto row = [](const char* window, const char* control, const char* english, const char* russian) {
+    auto row = [](const char* window, const char* control, const char* english,
+                  const char* russian) {
         QTest::newRow(qPrintable(QStringLiteral("%1.%2").arg(window, control)))
-            << QString(window) << QString(control) << QString::fromUtf8(english) << QString::fromUtf8(russian);
+            << QString(window) << QString(control) << QString::fromUtf8(english)
+            << QString::fromUtf8(russian);
     };
     row("main", "Radioregular", "Three-class cabin", "Трёхклассная компоновка");
     row("main", "Radiocharter", "Two-class cabin", "Двухклассная компоновка");
@@ -104,14 +89,14 @@ void TestLanguages::captions()
     if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->text().contains(u'&'))
         QVERIFY(!b->shortcut().isEmpty()); // the design's accelerator, until the first switch
 
-    Switch(true);
+    ChooseLanguage(true);
     QTEST(CaptionOf(w), "english");
     QCOMPARE(LangEnglish, std::uint8_t(1));
     QCOMPARE(LangRussian, std::uint8_t(0));
     if (auto* b = qobject_cast<QAbstractButton*>(w))
         QVERIFY(b->shortcut().isEmpty()); // no accelerator any more
 
-    Switch(false);
+    ChooseLanguage(false);
     QTEST(CaptionOf(w), "russian");
     QCOMPARE(LangEnglish, std::uint8_t(0));
     QCOMPARE(LangRussian, std::uint8_t(1));
@@ -126,16 +111,17 @@ void TestLanguages::geometry_data()
     QTest::addColumn<QRect>("russian"); // the design's place and size
     QTest::newRow("GroupBox6") << "GroupBox6" << QRect(8, 184, 372, 65) << QRect(8, 184, 385, 65);
     QTest::newRow("btnload") << "btnload" << QRect(280, 16, 84, 41) << QRect(280, 16, 97, 41);
-    QTest::newRow("GroupBox7") << "GroupBox7" << QRect(387, 184, 126, 65) << QRect(400, 184, 113, 65);
+    QTest::newRow("GroupBox7") << "GroupBox7" << QRect(387, 184, 126, 65)
+                               << QRect(400, 184, 113, 65);
 }
 
 void TestLanguages::geometry()
 {
     QFETCH(QString, control);
     QWidget* w = Find(QStringLiteral("main"), control);
-    Switch(true);
+    ChooseLanguage(true);
     QTEST(w->geometry(), "english");
-    Switch(false);
+    ChooseLanguage(false);
     QTEST(w->geometry(), "russian");
 }
 
@@ -145,42 +131,46 @@ void TestLanguages::switchesAreRepeatable()
         QStringList all;
         for (QWidget* root : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form3)})
             for (QWidget* w : root->findChildren<QWidget*>())
-                all << w->objectName() + u'|' + CaptionOf(w) + u'|' +
-                           QString::number(w->x()) + u',' + QString::number(w->width());
+                all << w->objectName() + u'|' + CaptionOf(w) + u'|' + QString::number(w->x()) +
+                           u',' + QString::number(w->width());
         return all;
     };
-    Switch(true);
+    ChooseLanguage(true);
     QCOMPARE(Form1->Label6->width(), 160);
     const QStringList english = snapshot();
-    Switch(false);
+    ChooseLanguage(false);
     QVERIFY(Form1->Label6->width() < 160); // its Russian caption sizes it again
     const QStringList russian = snapshot();
-    Switch(true);
+    ChooseLanguage(true);
     QCOMPARE(snapshot(), english);
-    Switch(false);
+    ChooseLanguage(false);
     QCOMPARE(snapshot(), russian);
-    Switch(false); // the language already in force: the same texts again
+    ChooseLanguage(false); // the language already in force: the same texts again
     QCOMPARE(snapshot(), russian);
 }
 
 void TestLanguages::resultsCaptionFollowsUnitAndLanguage()
 {
     Form1->Radio_lbs->SetChecked(true);
-    Switch(true);
+    ChooseLanguage(true);
     QCOMPARE(Form1->GroupBox4->title(), QStringLiteral("Result in Lbs"));
     Form1->Radio_kg->SetChecked(true);
     QCOMPARE(Form1->GroupBox4->title(), QStringLiteral("Result in Kg"));
     Form1->Radio_lbs->SetChecked(true);
-    Switch(false);
+    ChooseLanguage(false);
     QCOMPARE(Form1->GroupBox4->title(), QStringLiteral("Итоги расчета в фунтах"));
 }
 
 void TestLanguages::whatTheSwitchLeavesAlone()
 {
     auto untouched = [] {
-        QStringList all = {Form1->windowTitle(), Form1->Radio_lbs->text(), Form1->GroupBox5->title(),
-                           Form3->windowTitle(), Form3->findChild<QLabel*>("Label3")->text(),
-                           Form3->findChild<QLabel*>("Label4")->text(), Form2->windowTitle()};
+        QStringList all = {Form1->windowTitle(),
+                           Form1->Radio_lbs->text(),
+                           Form1->GroupBox5->title(),
+                           Form3->windowTitle(),
+                           Form3->findChild<QLabel*>("Label3")->text(),
+                           Form3->findChild<QLabel*>("Label4")->text(),
+                           Form2->windowTitle()};
         for (QAction* a : Form1->MainMenu1->actions())
             all << a->text();
         for (QAction* a : Form1->fgh1->actions() + Form1->Payload1->actions())
@@ -192,9 +182,9 @@ void TestLanguages::whatTheSwitchLeavesAlone()
     const QStringList before = untouched();
     Form1->ScrollBar3->SetPosition(5);
     const QString payload = Form1->edt_weight->Text();
-    Switch(true);
+    ChooseLanguage(true);
     QCOMPARE(untouched(), before);
-    Switch(false);
+    ChooseLanguage(false);
     QCOMPARE(untouched(), before);
     QCOMPARE(Form1->edt_weight->Text(), payload); // the load sheet is not touched
     QCOMPARE(UnitKg, std::uint8_t(1));

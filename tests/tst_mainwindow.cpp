@@ -1,5 +1,6 @@
 #include "core/Globals.h"
 #include "harness/AppFixture.h"
+#include "harness/Widgets.h"
 #include "platform/PictureLibrary.h"
 #include "ui/AppError.h"
 #include "ui/FileDialog.h"
@@ -38,19 +39,6 @@ namespace {
 QWidget* Control(const QString& name)
 {
     return Form1->centralwidget->findChild<QWidget*>(name);
-}
-
-QString CaptionOf(QWidget* w)
-{
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
-        return b->text();
-    if (auto* g = qobject_cast<QGroupBox*>(w))
-        return g->title();
-    if (auto* l = qobject_cast<QLabel*>(w))
-        return l->text();
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        return e->text();
-    return QString();
 }
 
 // Runs the event loop until the program quits, or gives up after a few seconds.

@@ -4,6 +4,7 @@
 #include "files/Settings.h"
 #include "harness/AppFixture.h"
 #include "harness/FileFaults.h"
+#include "harness/Widgets.h"
 #include "platform/Jpeg.h"
 #include "ui/Colors.h"
 #include "ui/Unit1.h"
@@ -59,19 +60,6 @@ QWidget* WindowNamed(const QString& name)
 QAction* MenuCommandOf(const QString& window)
 {
     return window == u"Settings" ? Form1->Settings1 : Form1->About;
-}
-
-QString CaptionOf(QWidget* w)
-{
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
-        return b->text();
-    if (auto* g = qobject_cast<QGroupBox*>(w))
-        return g->title();
-    if (auto* l = qobject_cast<QLabel*>(w))
-        return l->text();
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        return e->text();
-    return QString();
 }
 
 QByteArray SettingsContent(int person, int bag)

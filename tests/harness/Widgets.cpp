@@ -1,0 +1,29 @@
+#include "harness/Widgets.h"
+
+#include "ui/Unit1.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+QString CaptionOf(QWidget* control)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(control))
+        return b->text();
+    if (auto* g = qobject_cast<QGroupBox*>(control))
+        return g->title();
+    if (auto* l = qobject_cast<QLabel*>(control))
+        return l->text();
+    if (auto* e = qobject_cast<QLineEdit*>(control))
+        return e->text();
+    return QString();
+}
+
+void ChooseLanguage(bool english)
+{
+    if (english)
+        Form1->English1Click(Form1->English1);
+    else
+        Form1->N1Click(Form1->N1);
+}
