@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Kestavo needs on Debian 12, builds it, then runs it or its tests.
 #   bash scripts/kestavo.sh run    build and start the program
-#   bash scripts/kestavo.sh test   build and run the whole test suite, then again under the
-#                                  sanitizers, then the fuzz targets for a bounded time
+#   bash scripts/kestavo.sh test   build and run the whole test suite, then the fuzz targets
+#                                  for a bounded time, then the suite under the sanitizers
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -32,14 +32,14 @@ case "$what" in
     ;;
   test)
     ctest --preset dev
-    # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer, then every
-    # fuzz target for 45 seconds.
-    cmake --preset asan
-    cmake --build --preset asan
-    ctest --preset asan --parallel 2
+    # Every fuzz target for 45 seconds, then the whole suite again under
+    # AddressSanitizer and UndefinedBehaviorSanitizer.
     cmake --preset fuzz
     cmake --build --preset fuzz
     bash fuzz/run.sh 45
+    cmake --preset asan
+    cmake --build --preset asan
+    ctest --preset asan --parallel 2
     ;;
   *)
     echo "usage: $0 run|test" >&2
