@@ -180,14 +180,7 @@ void TestMainWindow::tabOrder()
                                   "BitBtn1",       "BitBtn2",       "RadioFull",      "RadioMiddle",
                                   "RadioEmpty",    "btnload",       "Radio_kg",       "Radio_lbs",
                                   "Radioregular",  "Radiocharter",  "Btn_open"};
-    QStringList chain;
-    QWidget* w = Control(expected.first());
-    do {
-        if (w->focusPolicy() & Qt::TabFocus && Form1->centralwidget->isAncestorOf(w))
-            chain << w->objectName();
-        w = w->nextInFocusChain();
-    } while (w != Control(expected.first()) && chain.size() < 100);
-    QCOMPARE(chain, expected);
+    QCOMPARE(TabChain(Control(expected.first()), Form1->centralwidget), expected);
 }
 
 void TestMainWindow::firstView()

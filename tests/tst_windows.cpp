@@ -233,15 +233,7 @@ void TestWindows::tabOrder()
     QFETCH(QString, window);
     QFETCH(QStringList, expected);
     QWidget* form = WindowNamed(window);
-    auto* first = form->findChild<QWidget*>(expected.first());
-    QStringList chain;
-    QWidget* w = first;
-    do {
-        if ((w->focusPolicy() & Qt::TabFocus) && form->isAncestorOf(w))
-            chain << w->objectName();
-        w = w->nextInFocusChain();
-    } while (w != first && chain.size() < 100);
-    QCOMPARE(chain, expected);
+    QCOMPARE(TabChain(form->findChild<QWidget*>(expected.first()), form), expected);
 }
 
 void TestWindows::menuShowsOneWindowCentredThenWhereItWas_data()

@@ -20,6 +20,18 @@ QString CaptionOf(QWidget* control)
     return QString();
 }
 
+QStringList TabChain(QWidget* first, QWidget* within)
+{
+    QStringList chain;
+    QWidget* w = first;
+    do {
+        if ((w->focusPolicy() & Qt::TabFocus) && within->isAncestorOf(w))
+            chain << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != first && chain.size() < 100);
+    return chain;
+}
+
 void ChooseLanguage(bool english)
 {
     if (english)
