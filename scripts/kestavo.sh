@@ -15,8 +15,9 @@ if [ "$what" = test ]; then
     # A display for the tests that need a real one; privilege tools.
     xvfb xauth util-linux
     # The desktop tests: the accessibility bus and a client of it, the checkers of the
-    # menu entry and the AppStream data, dpkg-shlibdeps for the Debian package.
-    dbus at-spi2-core python3-gi gir1.2-atspi-2.0 desktop-file-utils appstream dpkg-dev
+    # menu entry and the AppStream data, dpkg-shlibdeps and file for the Debian package.
+    python3 dbus at-spi2-core python3-gi gir1.2-atspi-2.0 desktop-file-utils appstream
+    dpkg-dev file
     # The fuzz targets: clang and its libFuzzer runtime (only recommended by clang).
     clang libclang-rt-14-dev
   )

@@ -74,6 +74,22 @@ void SetFlags(bool russian, bool english, bool kg, bool threeClass, bool overwei
     LayoutTwoClass = !threeClass;
     Overweight = overweight;
 }
+
+// The English report of the load most cases use: kilograms, three-class, not overweight.
+QStringList EnglishKgThreeClassReport()
+{
+    return {"Report creation date - 05.03.2024",
+            "Report creation time - 14:07:09",
+            "Three-class cabin",
+            "Total amount of passangers - 144",
+            "Passangers weight, kg  - 11520",
+            "Passangers' luggage weight, kg - 2880",
+            "Cargo, kg - 20000",
+            "Fuel quantity, kg - 50000",
+            "Payload, kg - 34400",
+            "TOW, kg - 166400",
+            "Zero Fuel Weight (ZFW), kg - 116400"};
+}
 } // namespace
 
 void TestReport::init()
@@ -159,19 +175,7 @@ void TestReport::oneReport_data()
         << kEnglishSaved;
     // Only LangRussian decides.
     QTest::newRow("neither language flag: English")
-        << false << false << true << true << false
-        << QStringList{"Report creation date - 05.03.2024",
-                       "Report creation time - 14:07:09",
-                       "Three-class cabin",
-                       "Total amount of passangers - 144",
-                       "Passangers weight, kg  - 11520",
-                       "Passangers' luggage weight, kg - 2880",
-                       "Cargo, kg - 20000",
-                       "Fuel quantity, kg - 50000",
-                       "Payload, kg - 34400",
-                       "TOW, kg - 166400",
-                       "Zero Fuel Weight (ZFW), kg - 116400"}
-        << kEnglishSaved;
+        << false << false << true << true << false << EnglishKgThreeClassReport() << kEnglishSaved;
 }
 
 // The first report in a new file, and the confirmation only once the file is whole.
@@ -209,17 +213,7 @@ void TestReport::twoReportsInARow()
     Form1->BtnReport->click();
     ExpectBoxes({InfoBox(kEnglishSaved), InfoBox(kEnglishSaved)});
 
-    const QStringList first = {"Report creation date - 05.03.2024",
-                               "Report creation time - 14:07:09",
-                               "Three-class cabin",
-                               "Total amount of passangers - 144",
-                               "Passangers weight, kg  - 11520",
-                               "Passangers' luggage weight, kg - 2880",
-                               "Cargo, kg - 20000",
-                               "Fuel quantity, kg - 50000",
-                               "Payload, kg - 34400",
-                               "TOW, kg - 166400",
-                               "Zero Fuel Weight (ZFW), kg - 116400"};
+    const QStringList first = EnglishKgThreeClassReport();
     QStringList second = first;
     second[1] = "Report creation time - 14:07:10";
     second.last() = "Zero Fuel Weight (ZFW), kg - 116401";
