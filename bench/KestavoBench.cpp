@@ -7,12 +7,12 @@
 #include "Measure.h"
 #include "Startup.h"
 
+#include "controls/Application.h"
 #include "core/Globals.h"
 #include "files/IniFile.h"
 #include "files/Settings.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
-#include "ui/Application.h"
 #include "ui/Startup.h"
 #include "ui/Unit1.h"
 

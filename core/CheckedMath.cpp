@@ -1,6 +1,6 @@
 #include "core/CheckedMath.h"
 
-#include "ui/AppError.h"
+#include "platform/AppError.h"
 
 namespace {
 [[noreturn]] void Overflow()

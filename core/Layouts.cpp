@@ -1,9 +1,9 @@
 #include "core/Layouts.h"
 
+#include "controls/Dialogs.h"
 #include "core/Globals.h"
 #include "core/LoadSheet.h"
 #include "platform/PictureLibrary.h"
-#include "ui/Dialogs.h"
 #include "ui/Unit1.h"
 
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "core/LoadSheet.h"
 
+#include "controls/Colors.h"
 #include "core/CheckedMath.h"
 #include "core/Globals.h"
 #include "core/Units.h"
 #include "files/Settings.h"
-#include "ui/Colors.h"
-#include "ui/Conversions.h"
+#include "platform/Conversions.h"
 #include "ui/Unit1.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "files/IniFile.h"
 
+#include "platform/AppError.h"
 #include "platform/Paths.h"
-#include "ui/AppError.h"
 
 #include <QByteArrayView>
 #include <QFile>

@@ -1,14 +1,14 @@
 #include "files/Payload.h"
 
+#include "controls/Dialogs.h"
+#include "controls/FileDialog.h"
 #include "core/Globals.h"
 #include "core/Layouts.h"
 #include "files/IniFile.h"
 #include "files/PayloadEntries.h"
+#include "platform/AppError.h"
+#include "platform/Conversions.h"
 #include "platform/FileErrors.h"
-#include "ui/AppError.h"
-#include "ui/Conversions.h"
-#include "ui/Dialogs.h"
-#include "ui/FileDialog.h"
 #include "ui/Unit1.h"
 
 #include <QFile>

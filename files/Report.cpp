@@ -1,11 +1,11 @@
 #include "files/Report.h"
 
+#include "controls/Dialogs.h"
 #include "core/Globals.h"
 #include "platform/Clock.h"
 #include "platform/Cp1251.h"
 #include "platform/FileErrors.h"
 #include "platform/Paths.h"
-#include "ui/Dialogs.h"
 #include "ui/Unit1.h"
 
 #include <QFile>

@@ -9,7 +9,7 @@
 
 #include "FuzzFile.h"
 #include "files/IniFile.h"
-#include "ui/AppError.h"
+#include "platform/AppError.h"
 
 #include <QByteArrayView>
 #include <QList>

@@ -4,8 +4,8 @@
 #include "FuzzFile.h"
 #include "files/IniFile.h"
 #include "files/PayloadEntries.h"
-#include "ui/AppError.h"
-#include "ui/Conversions.h"
+#include "platform/AppError.h"
+#include "platform/Conversions.h"
 
 #include <cstddef>
 #include <cstdint>

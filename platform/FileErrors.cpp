@@ -1,6 +1,6 @@
 #include "platform/FileErrors.h"
 
-#include "ui/AppError.h"
+#include "platform/AppError.h"
 
 #include <QFile>
 #include <QFileInfo>

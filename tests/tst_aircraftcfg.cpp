@@ -1,9 +1,9 @@
+#include "controls/Guard.h"
 #include "core/Globals.h"
 #include "files/Settings.h"
 #include "harness/AppFixture.h"
 #include "harness/FileFaults.h"
-#include "ui/Conversions.h"
-#include "ui/Guard.h"
+#include "platform/Conversions.h"
 #include "ui/Unit1.h"
 
 #include <QDir>

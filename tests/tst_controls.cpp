@@ -1,11 +1,11 @@
+#include "controls/BitBtn.h"
+#include "controls/Guard.h"
+#include "controls/Label.h"
+#include "controls/RadioButton.h"
+#include "controls/ScrollBar.h"
 #include "harness/AppFixture.h"
-#include "ui/AppError.h"
-#include "ui/BitBtn.h"
-#include "ui/Conversions.h"
-#include "ui/Guard.h"
-#include "ui/Label.h"
-#include "ui/RadioButton.h"
-#include "ui/ScrollBar.h"
+#include "platform/AppError.h"
+#include "platform/Conversions.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
+#include "controls/Colors.h"
+#include "controls/Guard.h"
 #include "core/Globals.h"
 #include "core/LoadSheet.h"
 #include "harness/AppFixture.h"
-#include "ui/Colors.h"
-#include "ui/Guard.h"
 #include "ui/Unit1.h"
 
 #include <QTest>

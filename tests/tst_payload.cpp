@@ -1,8 +1,8 @@
+#include "controls/FileDialog.h"
 #include "core/Globals.h"
 #include "files/Payload.h"
 #include "harness/AppFixture.h"
 #include "harness/FileFaults.h"
-#include "ui/FileDialog.h"
 #include "ui/Unit1.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "harness/AppFixture.h"
 #include "harness/FileFaults.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/Cp1251.h"
-#include "ui/Conversions.h"
 #include "ui/Unit1.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 #include "files/Settings.h"
 #include "harness/AppFixture.h"
 #include "harness/FileFaults.h"
+#include "platform/AppError.h"
 #include "platform/Paths.h"
-#include "ui/AppError.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
 

@@ -1,7 +1,7 @@
+#include "controls/Colors.h"
+#include "controls/Guard.h"
 #include "core/Globals.h"
 #include "harness/AppFixture.h"
-#include "ui/Colors.h"
-#include "ui/Guard.h"
 #include "ui/Unit1.h"
 
 #include <QTest>

@@ -1,8 +1,8 @@
+#include "controls/Guard.h"
 #include "core/Globals.h"
 #include "core/Units.h"
 #include "harness/AppFixture.h"
-#include "ui/AppError.h"
-#include "ui/Guard.h"
+#include "platform/AppError.h"
 #include "ui/Unit1.h"
 
 #include <QTest>

@@ -1,3 +1,4 @@
+#include "controls/Colors.h"
 #include "core/Globals.h"
 #include "core/LoadSheet.h"
 #include "core/Units.h"
@@ -6,7 +7,6 @@
 #include "harness/FileFaults.h"
 #include "harness/Widgets.h"
 #include "platform/Jpeg.h"
-#include "ui/Colors.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"

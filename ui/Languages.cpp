@@ -1,9 +1,9 @@
 #include "ui/Languages.h"
 
+#include "controls/Accessibility.h"
+#include "controls/Label.h"
 #include "core/Globals.h"
 #include "core/Units.h"
-#include "ui/Accessibility.h"
-#include "ui/Label.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
 
@@ -50,7 +50,8 @@ const QList<Step>& Steps()
         Caption(Window::Settings, "BitBtn2", u"Close Settings", u"Закрыть окно"),
         Caption(Window::Settings, "BtnSaveSettings", u"Save weights", u"Сохранить вес"),
         Caption(Window::Settings, "Label1", u"One passanger weight", u"Вес пассажира "),
-        Caption(Window::Settings, "Label2", u"Luggage for one passanger", u"Багаж для одного пассажира"),
+        Caption(Window::Settings, "Label2", u"Luggage for one passanger",
+                u"Багаж для одного пассажира"),
         Caption(Window::Settings, "GroupBox1", u"Weights for passanger and his luggage",
                 u"Вес одного пассажира и багажа для одного пассажира"),
         Geometry("GroupBox6", What::Width, 372, 385),

@@ -1,7 +1,7 @@
 #include "ui/SecondaryWindow.h"
 
-#include "ui/BitBtn.h"
-#include "ui/Colors.h"
+#include "controls/BitBtn.h"
+#include "controls/Colors.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "ui/Startup.h"
 
-#include "ui/Guard.h"
+#include "controls/Guard.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"

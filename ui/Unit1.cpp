@@ -1,9 +1,9 @@
 #include "ui/Unit1.h"
 
-#include "ui/Accessibility.h"
-#include "ui/Colors.h"
-#include "ui/FileDialog.h"
-#include "ui/Guard.h"
+#include "controls/Accessibility.h"
+#include "controls/Colors.h"
+#include "controls/FileDialog.h"
+#include "controls/Guard.h"
 
 #include <QApplication>
 #include <QCloseEvent>

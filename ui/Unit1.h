@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/FileDialog.h"
+#include "controls/FileDialog.h"
 #include "ui_Unit1.h"
 
 #include <QMainWindow>

@@ -1,7 +1,7 @@
 #include "ui/Unit2.h"
 
+#include "controls/Colors.h"
 #include "platform/Jpeg.h"
-#include "ui/Colors.h"
 #include "ui/SecondaryWindow.h"
 #include "ui/Unit1.h"
 

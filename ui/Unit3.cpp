@@ -1,11 +1,11 @@
 #include "ui/Unit3.h"
 
+#include "controls/Accessibility.h"
+#include "controls/Dialogs.h"
 #include "core/Globals.h"
 #include "core/Units.h"
 #include "files/Settings.h"
-#include "ui/Accessibility.h"
-#include "ui/Conversions.h"
-#include "ui/Dialogs.h"
+#include "platform/Conversions.h"
 #include "ui/SecondaryWindow.h"
 #include "ui/Unit1.h"
 

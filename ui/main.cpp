@@ -1,5 +1,5 @@
+#include "controls/Application.h"
 #include "platform/Paths.h"
-#include "ui/Application.h"
 #include "ui/Startup.h"
 
 #include <QApplication>

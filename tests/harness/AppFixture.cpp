@@ -1,10 +1,10 @@
 #include "harness/AppFixture.h"
 
+#include "controls/Application.h"
 #include "core/Globals.h"
 #include "files/Settings.h"
 #include "platform/Clock.h"
 #include "platform/PictureLibrary.h"
-#include "ui/Application.h"
 #include "ui/Startup.h"
 
 #include <QApplication>

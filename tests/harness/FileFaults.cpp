@@ -1,6 +1,6 @@
 #include "harness/FileFaults.h"
 
-#include "ui/AppError.h"
+#include "platform/AppError.h"
 
 #include <QDir>
 #include <QDirIterator>

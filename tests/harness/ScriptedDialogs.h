@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Dialogs.h"
+#include "controls/Dialogs.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "ui/BitBtn.h"
+#include "controls/BitBtn.h"
 
-#include "ui/Glyphs.h"
-#include "ui/Guard.h"
+#include "controls/Glyphs.h"
+#include "controls/Guard.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

@@ -1,6 +1,6 @@
-#include "ui/Accessibility.h"
+#include "controls/Accessibility.h"
 
-#include "ui/RadioButton.h"
+#include "controls/RadioButton.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

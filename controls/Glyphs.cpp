@@ -1,4 +1,4 @@
-#include "ui/Glyphs.h"
+#include "controls/Glyphs.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
-#include "ui/Conversions.h"
+#include "platform/Conversions.h"
 
-#include "ui/AppError.h"
+#include "platform/AppError.h"
 
 #include <limits>
 

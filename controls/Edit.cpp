@@ -1,6 +1,6 @@
-#include "ui/Edit.h"
+#include "controls/Edit.h"
 
-#include "ui/Colors.h"
+#include "controls/Colors.h"
 
 namespace {
 bool IsPlainNumber(const QString& text)

@@ -1,6 +1,6 @@
-#include "ui/Dialogs.h"
+#include "controls/Dialogs.h"
 
-#include "ui/Application.h"
+#include "controls/Application.h"
 
 #include <QAbstractButton>
 #include <QApplication>

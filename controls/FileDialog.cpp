@@ -1,6 +1,6 @@
-#include "ui/FileDialog.h"
+#include "controls/FileDialog.h"
 
-#include "ui/Dialogs.h"
+#include "controls/Dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "ui/ScrollBar.h"
+#include "controls/ScrollBar.h"
 
-#include "ui/AppError.h"
-#include "ui/Guard.h"
+#include "controls/Guard.h"
+#include "platform/AppError.h"
 
 #include <QMouseEvent>
 #include <QSignalBlocker>

@@ -1,4 +1,4 @@
-#include "ui/Application.h"
+#include "controls/Application.h"
 
 namespace {
 QString& Title()

@@ -1,6 +1,6 @@
-#include "ui/RadioButton.h"
+#include "controls/RadioButton.h"
 
-#include "ui/Guard.h"
+#include "controls/Guard.h"
 
 #include <QSignalBlocker>
 

@@ -1,3 +1,3 @@
-#include "ui/AppError.h"
+#include "platform/AppError.h"
 
 AppError::AppError(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}

@@ -1,9 +1,9 @@
-#include "ui/Guard.h"
+#include "controls/Guard.h"
 
-#include "ui/AppError.h"
-#include "ui/Conversions.h"
-#include "ui/Dialogs.h"
-#include "ui/ScrollBar.h"
+#include "controls/Dialogs.h"
+#include "controls/ScrollBar.h"
+#include "platform/AppError.h"
+#include "platform/Conversions.h"
 
 #include <QApplication>
 
