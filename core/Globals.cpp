@@ -1,5 +1,7 @@
 #include "core/Globals.h"
 
+#include "core/Aircraft.h"
+
 int EmptyWeight;
 int MaxTakeoffWeight;
 int MaxPayload;
@@ -18,9 +20,9 @@ QString AircraftCfgPath;
 
 void ResetGlobals()
 {
-    EmptyWeight = 82000;
-    MaxTakeoffWeight = 185300;
-    MaxPayload = 38100;
+    EmptyWeight = kAircraftKg.emptyWeight;
+    MaxTakeoffWeight = kAircraftKg.maxTakeoffWeight;
+    MaxPayload = kAircraftKg.maxPayload;
     PersonWeight = 0;
     BagWeight = 0;
     Overweight = 0;

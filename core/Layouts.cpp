@@ -1,6 +1,7 @@
 #include "core/Layouts.h"
 
 #include "controls/Dialogs.h"
+#include "core/Aircraft.h"
 #include "core/Globals.h"
 #include "core/LoadSheet.h"
 #include "platform/PictureLibrary.h"
@@ -28,8 +29,34 @@ struct Layout {
 
 // The three-class values are those of the window's design. The first-class slider keeps
 // its Max of 10 in both layouts; in the two-class cabin it is hidden at 0.
-constexpr Layout kThreeClass{1, 0, "FIRST", true, 136, 136, 34, 243, 288, 169, 153, 288};
-constexpr Layout kTwoClass{0, 1, "SECOND", false, 8, 8, 30, 115, 200, 257, 192, 200};
+constexpr Layout kThreeClass{
+    .threeClass = 1,
+    .twoClass = 0,
+    .picture = "FIRST",
+    .firstClassShown = true,
+    .businessLeft = 136,
+    .businessLabelLeft = 136,
+    .businessSeats = kThreeClassSeats.business,
+    .businessFieldLeft = 243,
+    .economyLeft = 288,
+    .economyWidth = 169,
+    .economySeats = kThreeClassSeats.economy,
+    .economyLabelLeft = 288,
+};
+constexpr Layout kTwoClass{
+    .threeClass = 0,
+    .twoClass = 1,
+    .picture = "SECOND",
+    .firstClassShown = false,
+    .businessLeft = 8,
+    .businessLabelLeft = 8,
+    .businessSeats = kTwoClassSeats.business,
+    .businessFieldLeft = 115,
+    .economyLeft = 200,
+    .economyWidth = 257,
+    .economySeats = kTwoClassSeats.economy,
+    .economyLabelLeft = 200,
+};
 
 // What the picture control shows: the library bytes it was decoded from, and the pixmap.
 constexpr const char* kShownPictureData = "kestavoPictureData";

@@ -1,6 +1,7 @@
 #include "core/LoadSheet.h"
 
 #include "controls/Colors.h"
+#include "core/Aircraft.h"
 #include "core/CheckedMath.h"
 #include "core/Globals.h"
 #include "core/Units.h"
@@ -9,11 +10,6 @@
 #include "ui/Unit1.h"
 
 namespace {
-constexpr int kEmptyWeightKg = 82000;
-constexpr int kEmptyWeightLbs = 180000;
-constexpr int kMaxTakeoffKg = 185300;
-constexpr int kMaxTakeoffLbs = 408200;
-
 int Read(const Edit* field)
 {
     return ReadField(field);
@@ -57,11 +53,11 @@ void Recalculate()
 
     ReloadWeightsInCurrentUnit();
     if (UnitKg == 1) {
-        MaxTakeoffWeight = kMaxTakeoffKg;
-        EmptyWeight = kEmptyWeightKg;
+        MaxTakeoffWeight = kAircraftKg.maxTakeoffWeight;
+        EmptyWeight = kAircraftKg.emptyWeight;
     } else {
-        EmptyWeight = kEmptyWeightLbs;
-        MaxTakeoffWeight = kMaxTakeoffLbs;
+        EmptyWeight = kAircraftLbs.emptyWeight;
+        MaxTakeoffWeight = kAircraftLbs.maxTakeoffWeight;
     }
 
     Write(f.edt_pax,

@@ -1,3 +1,4 @@
+#include "core/Aircraft.h"
 #include "core/CheckedMath.h"
 #include "core/Globals.h"
 #include "core/LoadSheet.h"
@@ -13,14 +14,18 @@ struct Fullness {
     int twoClassSpread;
 };
 
-constexpr Fullness kNearlyFull{130, 67, 150, 72};
-constexpr Fullness kMedium{70, 60, 90, 60};
-constexpr Fullness kHalfEmpty{30, 40, 60, 30};
+constexpr Fullness kNearlyFull{
+    .threeClassBase = 130, .threeClassSpread = 67, .twoClassBase = 150, .twoClassSpread = 72};
+constexpr Fullness kMedium{
+    .threeClassBase = 70, .threeClassSpread = 60, .twoClassBase = 90, .twoClassSpread = 60};
+constexpr Fullness kHalfEmpty{
+    .threeClassBase = 30, .threeClassSpread = 40, .twoClassBase = 60, .twoClassSpread = 30};
 
-// Class draws: first and business in the three-class cabin, business in the two-class one.
-constexpr int kFirstSpread = 10;
-constexpr int kBusinessSpreadThreeClass = 34;
-constexpr int kBusinessSpreadTwoClass = 30;
+// Class draws: first and business in the three-class cabin, business in the two-class
+// one, each over the class's seats.
+constexpr int kFirstSpread = kThreeClassSeats.first;
+constexpr int kBusinessSpreadThreeClass = kThreeClassSeats.business;
+constexpr int kBusinessSpreadTwoClass = kTwoClassSeats.business;
 
 // The level of the first checked radio button, in the order full, medium, half empty.
 const Fullness* SelectedLevel(const TForm1& f)

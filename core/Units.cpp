@@ -1,5 +1,6 @@
 #include "core/Units.h"
 
+#include "core/Aircraft.h"
 #include "core/CheckedMath.h"
 #include "core/Globals.h"
 #include "core/LoadSheet.h"
@@ -54,13 +55,6 @@ QString ResultsCaption(bool kilograms, bool russian)
     return kilograms ? QStringLiteral("Result in Kg") : QStringLiteral("Result in Lbs");
 }
 
-namespace {
-constexpr int kMaxPayloadKg = 38100;
-constexpr int kMaxPayloadLbs = 83920;
-constexpr int kMaxFuelKg = 73000;
-constexpr int kMaxFuelLbs = 161300;
-} // namespace
-
 // A limit that grows is raised before a position is converted and one that shrinks is
 // lowered after it, so a converted value is clamped only by the new unit's limit.
 void TForm1::Radio_kgClick(QObject*)
@@ -68,7 +62,7 @@ void TForm1::Radio_kgClick(QObject*)
     BitBtn1->setEnabled(false);
     UnitKg = 1;
     UnitLbs = 0;
-    MaxPayload = kMaxPayloadKg;
+    MaxPayload = kAircraftKg.maxPayload;
     LoadWeightSettings();
     GroupBox4->setTitle(ResultsCaption(true, LangRussian != 0));
     ScrollBar4->SetPosition(LbsToKg(ScrollBar4->Position()));
@@ -78,7 +72,7 @@ void TForm1::Radio_kgClick(QObject*)
     // without this the cargo could go above the payload ceiling.
     SetCargoLimit();
     ScrollBar6->SetPosition(LbsToKg(ScrollBar6->Position()));
-    ScrollBar6->SetMax(kMaxFuelKg);
+    ScrollBar6->SetMax(kAircraftKg.maxFuel);
     Recalculate();
 }
 
@@ -87,12 +81,12 @@ void TForm1::Radio_lbsClick(QObject*)
     GroupBox4->setTitle(ResultsCaption(false, LangRussian != 0));
     UnitKg = 0;
     UnitLbs = 1;
-    MaxPayload = kMaxPayloadLbs;
+    MaxPayload = kAircraftLbs.maxPayload;
     LoadWeightSettings();
     BagWeight = KgToLbs(BagWeight);
     PersonWeight = KgToLbs(PersonWeight);
     ScrollBar5->SetMax(CheckedMul(ReadField(edt_pax), BagWeight));
-    ScrollBar6->SetMax(kMaxFuelLbs);
+    ScrollBar6->SetMax(kAircraftLbs.maxFuel);
     // edt_bag still holds kilograms here; the baggage handler sets the final limit.
     SetCargoLimit();
     ScrollBar4->SetPosition(KgToLbs(ScrollBar4->Position()));
