@@ -2,7 +2,7 @@
 # not installed yet, as root or through sudo.
 
 # What every build needs.
-KESTAVO_BUILD_PACKAGES=(qt6-base-dev cmake g++ ninja-build libjpeg-dev fonts-liberation)
+KESTAVO_BUILD_PACKAGES=(qt6-base-dev cmake g++ ninja-build libjpeg-dev fonts-liberation qt6-translations-l10n)
 
 install_packages() {
   local missing=() p
