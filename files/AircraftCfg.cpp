@@ -51,11 +51,6 @@ QString UnstorableReason(const QString& path)
             QStringLiteral("The file was not chosen: its path begins or ends with a blank"));
     return QString();
 }
-
-[[noreturn]] void RaiseWriteError(const QString& path)
-{
-    throw AppError(QStringLiteral("Unable to write to %1").arg(path));
-}
 } // namespace
 
 void UpdateEmptyWeight(const QString& path, const QString& value)
@@ -73,7 +68,7 @@ void UpdateEmptyWeight(const QString& path, const QString& value)
         RaiseFileError(errno, path);
     ::close(fd);
 
-    IniFile ini(path);
+    IniFile ini(path, kAircraftCfgSizeLimit);
     const QString section = QStringLiteral("WEIGHT_AND_BALANCE");
     const QString key = QStringLiteral("empty_weight");
     // A comment behind the old number belongs to the user's file, not to the value: it

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// Real aircraft files run to a few megabytes; a larger file is not rewritten.
+constexpr qint64 kAircraftCfgSizeLimit = 64 * 1024 * 1024;
+
 // The simulator's aircraft configuration file. The handlers Btn_openClick (choose the
 // file, remember its path) and BitBtn1Click (write the ZFW) are TForm1's, defined with
 // this file's code.

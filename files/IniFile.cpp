@@ -1,20 +1,14 @@
 #include "files/IniFile.h"
 
-#include "platform/AppError.h"
-#include "platform/Paths.h"
+#include "platform/FileErrors.h"
+#include "platform/FileWrite.h"
 
 #include <QByteArrayView>
-#include <QFile>
-#include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <limits>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
 namespace {
 // The longest value a read gives back, as the profile API's buffer allows.
@@ -245,75 +239,46 @@ std::optional<int> ParseInteger(QByteArrayView text)
     return static_cast<int>(value);
 }
 
-// Checked with the effective ids and capabilities, as the write itself will be (plain
-// access(2), and so QFileInfo, asks with the real ones).
-bool MayWrite(const QByteArray& name, int mode)
-{
-    return ::faccessat(AT_FDCWD, name.constData(), mode, AT_EACCESS) == 0;
-}
+// How a file begins that is UTF-8 with a byte-order mark.
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
-bool SameFile(int fd, const struct stat& st)
+// Whether appending or editing ASCII lines would damage the file: UTF-16 text (a
+// byte-order mark in either order), or lines ended by lone CRs (a CR followed by more
+// than an LF), which the line scanner would take for one long line.
+bool CannotEdit(const QByteArray& bytes)
 {
-    struct stat now {};
-    return ::fstat(fd, &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino;
-}
-
-// Best effort: puts the old bytes back after a write in place failed part-way.
-void PutBack(const QString& target, const QByteArray& bytes)
-{
-    QFile file(target);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(bytes);
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return true;
+    for (qsizetype cr = bytes.indexOf('\r'); cr >= 0; cr = bytes.indexOf('\r', cr + 1)) {
+        if (cr + 1 < bytes.size() && bytes[cr + 1] != '\n')
+            return true;
+    }
+    return false;
 }
 } // namespace
 
-IniFile::IniFile(QString path) : path_(std::move(path)) {}
+IniFile::IniFile(QString path, qint64 sizeLimit) : path_(std::move(path)), sizeLimit_(sizeLimit) {}
 
 void IniFile::Load()
 {
     if (loaded_)
         return;
     loaded_ = true;
-    content_.clear();
-    readWhole_ = true;
-    const QByteArray name = QFile::encodeName(path_);
-    // O_NONBLOCK: a FIFO in the file's place must not hang the program.
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        // Only a file that is surely not there reads as a new, empty one; anything else
-        // may hide content that a rewrite would destroy.
-        readWhole_ = errno == ENOENT || errno == ENOTDIR;
-        if (readWhole_)
-            original_ = content_;
-        return;
+    WholeFile file = ReadWholeFile(path_, sizeLimit_);
+    readWhole_ = file.state != WholeFile::State::Unreadable;
+    content_ = std::move(file.bytes);
+    editable_ = !CannotEdit(content_);
+    // The mark is no part of the first line, and goes back in front on a rewrite.
+    bom_.clear();
+    if (content_.startsWith(kUtf8Bom)) {
+        bom_ = content_.first(3);
+        content_.remove(0, 3);
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        readWhole_ = false;
-    } else {
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n == 0)
-                break;
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                readWhole_ = false;
-                content_.clear();
-                break;
-            }
-            content_.append(buffer, n);
-        }
-    }
-    ::close(fd);
-    if (readWhole_)
-        original_ = content_;
 }
 
 void IniFile::RaiseWriteError() const
 {
-    throw AppError(QStringLiteral("Unable to write to %1").arg(path_));
+    ::RaiseWriteError(path_);
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& def)
@@ -377,6 +342,10 @@ void IniFile::Write(const QString& section, const QString& key, const QString& v
         RaiseWriteError();
 
     Load();
+    // Never edit over a picture of a file that is not the whole file, or one that the
+    // edit would damage.
+    if (!readWhole_ || !editable_)
+        RaiseWriteError();
     const QList<Line> lines = SplitLines(content_);
     const Location at = Find(content_, lines, sectionBytes, keyBytes);
     const QByteArray eol = LineEndOf(content_);
@@ -409,11 +378,11 @@ void IniFile::WriteInteger(const QString& section, const QString& key, int value
 
 void IniFile::StartEmpty()
 {
-    if (!loaded_)
-        original_.reset(); // never read: nothing known to put back
     loaded_ = true;
     readWhole_ = true;
+    editable_ = true;
     content_.clear();
+    bom_.clear();
     pending_ = true;
 }
 
@@ -421,48 +390,8 @@ void IniFile::UpdateFile()
 {
     if (!pending_)
         return;
-    if (!readWhole_)
+    if (!readWhole_ || !editable_)
         RaiseWriteError();
-
-    const QString target = ResolveSymbolicLinks(path_);
-    const QByteArray name = QFile::encodeName(target);
-    struct stat st {};
-    const bool exists = ::stat(name.constData(), &st) == 0;
-    if (!exists && errno != ENOENT)
-        RaiseWriteError();
-    // QSaveFile's rename would replace a read-only file: refuse it here. A file without
-    // any write bit is read-only even for root.
-    if (exists && (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || !MayWrite(name, W_OK)))
-        RaiseWriteError();
-    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
-    const bool folderWritable = MayWrite(folder, W_OK | X_OK);
-    if (!exists && !folderWritable)
-        RaiseWriteError();
-
-    QSaveFile file(target);
-    // Without a temporary file beside it, a writable file in a locked folder is
-    // rewritten in place.
-    file.setDirectWriteFallback(!folderWritable);
-    if (!file.open(QIODevice::WriteOnly))
-        RaiseWriteError();
-    const bool inPlace = exists && SameFile(file.handle(), st);
-    if (exists && !inPlace) {
-        // The new file takes the old one's owner and permission bits (no set-id bits).
-        if (::fchown(file.handle(), st.st_uid, st.st_gid) != 0) {
-            // Only root may give a file away; the file then stays ours.
-        }
-        ::fchmod(file.handle(), st.st_mode & 0777);
-    }
-    // A write in place reports its errors only here, not through commit().
-    const bool written = file.write(content_) == content_.size() && file.flush();
-    if (!written)
-        file.cancelWriting();
-    const bool committed = file.commit() && written && file.error() == QFileDevice::NoError;
-    if (!committed) {
-        if (inPlace && original_)
-            PutBack(target, *original_);
-        RaiseWriteError();
-    }
-    original_ = content_;
+    ReplaceFileContent(path_, bom_ + content_);
     pending_ = false;
 }

@@ -2,18 +2,26 @@
 
 #include <QByteArray>
 #include <QString>
-#include <optional>
 
 // An INI file read and edited as bytes. Every line it does not touch is kept byte for
 // byte; section and key names match without regard to ASCII case, the first matching
 // section and the first matching key in it win; values are UTF-8 text compared exactly
 // by the callers (blanks around a value are not part of it). The file is read once,
 // whole, at the first read or write; writes stay in memory until UpdateFile(), which
-// replaces the file atomically. Failures raise AppError("Unable to write to <path>").
+// replaces the file whole or not at all. Failures raise AppError("Unable to write to
+// <path>").
+//
+// A leading UTF-8 byte-order mark is skipped when parsing and kept on a rewrite. A file
+// larger than the size limit reads as unreadable. A file that cannot be read whole, and a
+// UTF-16 file or one whose lines end in lone CRs (which appending lines would damage),
+// read as they can but refuse every write.
 class IniFile {
 public:
+    // Far above any settings or payload file.
+    static constexpr qint64 kDefaultSizeLimit = 1024 * 1024;
+
     // Opens and checks nothing.
-    explicit IniFile(QString path);
+    explicit IniFile(QString path, qint64 sizeLimit = kDefaultSizeLimit);
 
     const QString& FileName() const { return path_; }
 
@@ -43,8 +51,9 @@ public:
     void StartEmpty();
 
     // Writes the pending changes: the file (or the target of a symbolic link) is replaced
-    // atomically, keeping its permission bits. Does nothing when nothing is pending. The
-    // changes stay pending when it fails, and the old file stays as it was.
+    // whole or not at all, keeping its owner, permissions and attributes (ReplaceFileContent).
+    // Does nothing when nothing is pending. The changes stay pending when it fails, and
+    // the old file stays as it was.
     void UpdateFile();
 
 private:
@@ -53,11 +62,12 @@ private:
     [[noreturn]] void RaiseWriteError() const;
 
     QString path_;
-    // The file as it is to be, pending changes included.
+    qint64 sizeLimit_;
+    // The file as it is to be, pending changes included, without a byte-order mark.
     QByteArray content_;
-    // The file as read whole, to put back if a write in place fails part-way.
-    std::optional<QByteArray> original_;
+    QByteArray bom_; // the UTF-8 byte-order mark the file begins with, if any
     bool loaded_ = false;
     bool readWhole_ = true; // false: an existing file could not be read completely
+    bool editable_ = true;  // false: an edit would damage the file's encoding or lines
     bool pending_ = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
 #include "platform/FileErrors.h"
+#include "platform/FileWrite.h"
 #include "ui/Unit1.h"
 
 #include <QFile>
@@ -25,38 +26,14 @@ const QString kSalon = QStringLiteral("Salon");
 const QString kPax = QStringLiteral("Pax");
 const QString kLoad = QStringLiteral("Load");
 
-bool MayWrite(const QByteArray& name, int mode)
-{
-    return ::faccessat(AT_FDCWD, name.constData(), mode, AT_EACCESS) == 0;
-}
-
 // Refuses a target that creating the file would refuse, with the platform's file error,
 // before anything is written: a read-only file or a folder in its place ("File access
 // denied"), a missing folder ("Invalid filename"), a folder without write permission.
 // What passes here may still fail in the write itself, with the write error.
 void CheckCanCreate(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(name.constData(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            RaiseFileError(EISDIR, path);
-        // A file without any write bit is read-only even for root.
-        if (S_ISREG(st.st_mode) && ((st.st_mode & 0222) == 0 || !MayWrite(name, W_OK)))
-            RaiseFileError(EACCES, path);
-        return;
-    }
-    if (errno != ENOENT)
-        RaiseFileError(errno, path);
-    if (QFileInfo(path).isSymLink())
-        return; // a dangling link: the write creates its target
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    if (::stat(folder.constData(), &st) != 0)
-        RaiseFileError(errno, path);
-    if (!S_ISDIR(st.st_mode))
-        RaiseFileError(ENOTDIR, path);
-    if (!MayWrite(folder, W_OK | X_OK))
-        RaiseFileError(EACCES, path);
+    if (const int error = WriteRefusal(path))
+        RaiseFileError(error, path);
 }
 
 // The size of a regular file, -1 for anything else (which reads as empty).

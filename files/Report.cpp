@@ -4,18 +4,8 @@
 #include "core/Globals.h"
 #include "platform/Clock.h"
 #include "platform/Cp1251.h"
-#include "platform/FileErrors.h"
-#include "platform/Paths.h"
+#include "platform/FileWrite.h"
 #include "ui/Unit1.h"
-
-#include <QFile>
-#include <QFileInfo>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <utility>
 
 namespace {
 const QString kReportFile = QStringLiteral("report.txt");
@@ -146,137 +136,7 @@ void WriteReport(const ReportTexts& texts)
     }
 }
 
-bool SameFile(int fd, const struct stat& st)
-{
-    struct stat now {};
-    return ::fstat(fd, &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino;
-}
-
-// An open file the report is appended to. Each step reports the errno of its failing
-// call; Undo() takes everything written back.
-class AppendFile {
-public:
-    explicit AppendFile(const QString& path) : path_(path), name_(QFile::encodeName(path)) {}
-    ~AppendFile()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    AppendFile(const AppendFile&) = delete;
-    AppendFile& operator=(const AppendFile&) = delete;
-
-    int Open()
-    {
-        // O_NONBLOCK: a FIFO in the file's place must not hang the program.
-        constexpr int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-        for (int attempt = 0; attempt < 8; ++attempt) {
-            fd_ = ::open(name_.constData(), flags);
-            if (fd_ >= 0)
-                break;
-            if (errno != ENOENT)
-                return errno;
-            fd_ = ::open(name_.constData(), flags | O_CREAT | O_EXCL, 0666);
-            if (fd_ >= 0) {
-                created_ = true;
-                break;
-            }
-            if (errno != EEXIST)
-                return errno;
-            // Created by someone else meanwhile: append to theirs.
-        }
-        if (fd_ < 0)
-            return EEXIST;
-        if (::fstat(fd_, &st_) != 0)
-            return errno;
-        // Only a regular file can be cut back.
-        if (!S_ISREG(st_.st_mode))
-            return S_ISDIR(st_.st_mode) ? EISDIR : EACCES;
-        oldSize_ = st_.st_size;
-        return 0;
-    }
-
-    int Write(const QByteArray& bytes)
-    {
-        const char* data = bytes.constData();
-        qsizetype left = bytes.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fd_, data, static_cast<size_t>(left));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                return errno;
-            }
-            data += n;
-            left -= n;
-        }
-        // Some file systems report a full disk only when the data reaches it.
-        if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
-            return errno;
-        return 0;
-    }
-
-    int Close()
-    {
-        const int fd = std::exchange(fd_, -1);
-        if (::close(fd) != 0 && errno != EINTR)
-            return errno;
-        return 0;
-    }
-
-    // Best effort: the file as it was before Open().
-    void Undo()
-    {
-        if (created_) {
-            if (fd_ >= 0)
-                ::close(std::exchange(fd_, -1));
-            // Only the file this call made, not one put in its place since.
-            struct stat now {};
-            if (::stat(name_.constData(), &now) == 0 && now.st_dev == st_.st_dev &&
-                now.st_ino == st_.st_ino)
-                ::unlink(name_.constData());
-            return;
-        }
-        if (oldSize_ < 0)
-            return; // nothing was written
-        if (fd_ >= 0) {
-            static_cast<void>(::ftruncate(fd_, oldSize_));
-            return;
-        }
-        // Closed already: reach the same file again by its name.
-        const int fd = ::open(name_.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (fd < 0)
-            return;
-        if (SameFile(fd, st_))
-            static_cast<void>(::ftruncate(fd, oldSize_));
-        ::close(fd);
-    }
-
-    [[noreturn]] void Fail(int error)
-    {
-        Undo();
-        RaiseFileError(error, path_);
-    }
-
-private:
-    QString path_;
-    QByteArray name_;
-    int fd_ = -1;
-    bool created_ = false;
-    struct stat st_ {};
-    off_t oldSize_ = -1;
-};
 } // namespace
-
-void AppendWhole(const QString& path, const QByteArray& bytes)
-{
-    AppendFile file(ResolveSymbolicLinks(path));
-    if (const int error = file.Open())
-        file.Fail(error);
-    if (const int error = file.Write(bytes))
-        file.Fail(error);
-    if (const int error = file.Close())
-        file.Fail(error);
-}
 
 void WriteReportRu()
 {

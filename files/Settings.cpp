@@ -2,33 +2,15 @@
 
 #include "core/Globals.h"
 #include "files/IniFile.h"
-#include "platform/FileErrors.h"
+#include "platform/FileWrite.h"
 #include "platform/Paths.h"
 
 #include <QFileInfo>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 constexpr int kDefaultPerson = 80;
 constexpr int kDefaultBag = 20;
 
-// A missing settings file is created empty before the first write, as a plain file.
-void CreateIfMissing(const QString& path)
-{
-    if (QFileInfo::exists(path))
-        return;
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        if (errno == EEXIST)
-            return;
-        RaiseFileError(errno, path);
-    }
-    ::close(fd);
-}
 } // namespace
 
 QString SettingsFilePath()
@@ -60,7 +42,7 @@ void LoadWeightSettings()
 void SaveWeightSettings(const QString& person, const QString& bag)
 {
     const QString path = SettingsFilePath();
-    CreateIfMissing(path);
+    CreateFileIfMissing(path);
     IniFile ini(path);
     ini.WriteString(QStringLiteral("Settings"), QStringLiteral("person"), person);
     ini.WriteString(QStringLiteral("Settings"), QStringLiteral("bag"), bag);
@@ -70,7 +52,7 @@ void SaveWeightSettings(const QString& person, const QString& bag)
 void StoreAircraftCfgPath()
 {
     const QString path = SettingsFilePath();
-    CreateIfMissing(path);
+    CreateFileIfMissing(path);
     IniFile ini(path);
     ini.WriteString(QStringLiteral("Directory"), QStringLiteral("file"), AircraftCfgPath);
     ini.UpdateFile();

@@ -51,3 +51,8 @@ void RaiseFileError(int errnoValue, const QString& path)
 {
     throw AppError(FileErrorMessage(errnoValue, path));
 }
+
+void RaiseWriteError(const QString& path)
+{
+    throw AppError(QStringLiteral("Unable to write to %1").arg(path));
+}

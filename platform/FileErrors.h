@@ -8,3 +8,7 @@ QString FileErrorMessage(int errnoValue, const QString& path);
 
 // Raises AppError with FileErrorMessage(errnoValue, path).
 [[noreturn]] void RaiseFileError(int errnoValue, const QString& path);
+
+// Raises AppError("Unable to write to <path>"), the error of a refused or failed write of
+// a whole file.
+[[noreturn]] void RaiseWriteError(const QString& path);

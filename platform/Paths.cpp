@@ -6,12 +6,14 @@
 #include <QStandardPaths>
 #include <QtGlobal>
 
+#include <climits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
-QString& StoredExecutablePath()
+QByteArray& StoredExecutablePath()
 {
-    static QString path;
+    static QByteArray path;
     return path;
 }
 } // namespace
@@ -29,21 +31,28 @@ QString WindowsDirectory()
     return dir;
 }
 
-void InitExecutablePath()
+void InitExecutablePath(const QByteArray& link)
 {
-    QString path = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    QByteArray path(PATH_MAX, '\0');
+    const ssize_t size = ::readlink(link.constData(), path.data(), size_t(path.size()));
+    path.truncate(size > 0 ? size : 0);
     // After an upgrade while running, the link names the replaced file.
-    const QString deleted = QStringLiteral(" (deleted)");
+    const QByteArray deleted = " (deleted)";
     if (path.endsWith(deleted))
         path.chop(deleted.size());
     StoredExecutablePath() = path;
 }
 
-QString ExecutablePath()
+QByteArray NativeExecutablePath()
 {
     if (StoredExecutablePath().isEmpty())
         InitExecutablePath();
     return StoredExecutablePath();
+}
+
+QString ExecutablePath()
+{
+    return QFile::decodeName(NativeExecutablePath());
 }
 
 QString ResolveSymbolicLinks(const QString& path)

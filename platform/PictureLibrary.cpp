@@ -12,6 +12,10 @@
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 // The installed data folder, relative to the installed executable's folder (set by the
 // build from the install layout, so an installed tree can be moved as a whole).
 #ifndef KESTAVO_DATA_FROM_BIN
@@ -189,17 +193,38 @@ QByteArray PictureFormat(const QByteArray& data)
     return QByteArray();
 }
 
+// The search folders as the bytes of their names.
+QList<QByteArray> NativeSearchPath()
+{
+    if (!FolderOverride().isEmpty())
+        return {QFile::encodeName(FolderOverride())};
+    const QByteArray executable = NativeExecutablePath();
+    const qsizetype slash = executable.lastIndexOf('/');
+    if (slash < 0)
+        return {};
+    const QByteArray folder = executable.first(std::max<qsizetype>(slash, 1));
+    return {folder, QFile::encodeName(QDir::cleanPath(QFile::decodeName(folder) + u'/' +
+                                                      QStringLiteral(KESTAVO_DATA_FROM_BIN)))};
+}
 } // namespace
 
 PictureLibrary PictureLibrary::Load(const QString& bareName)
 {
-    for (const QString& folder : PictureLibrarySearchPath()) {
-        const QString path = QDir(folder).filePath(bareName);
-        if (!QFileInfo(path).isFile())
+    for (const QByteArray& folder : NativeSearchPath()) {
+        // As bytes: the folder's name need not be UTF-8.
+        const QByteArray path = folder + '/' + QFile::encodeName(bareName);
+        struct stat st {};
+        if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
         // The first file found is the library, whether it turns out usable or not.
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxLibraryBytes)
+        QFile file;
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            if (fd >= 0)
+                ::close(fd);
+            return PictureLibrary();
+        }
+        if (file.size() > kMaxLibraryBytes)
             return PictureLibrary();
         // Read in pieces up to one byte past the cap (a file may grow after its size was
         // taken): a single read of the cap would allocate and clear the whole cap first.
@@ -268,14 +293,10 @@ QImage PictureLibrary::Picture(const QString& name) const
 
 QStringList PictureLibrarySearchPath()
 {
-    if (!FolderOverride().isEmpty())
-        return {FolderOverride()};
-    const QString executable = ExecutablePath();
-    if (executable.isEmpty())
-        return {};
-    const QString folder = QFileInfo(executable).absolutePath();
-    return {folder,
-            QDir::cleanPath(folder + QLatin1Char('/') + QStringLiteral(KESTAVO_DATA_FROM_BIN))};
+    QStringList folders;
+    for (const QByteArray& folder : NativeSearchPath())
+        folders.append(QFile::decodeName(folder));
+    return folders;
 }
 
 void SetPictureLibraryFolder(const QString& folder)

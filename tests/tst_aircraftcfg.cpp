@@ -1,5 +1,6 @@
 #include "controls/Guard.h"
 #include "core/Globals.h"
+#include "files/AircraftCfg.h"
 #include "files/Settings.h"
 #include "harness/AppFixture.h"
 #include "harness/FileFaults.h"
@@ -31,6 +32,8 @@ private slots:
     void saveButtonAcrossUnitsAndPayloads();
     void faults_data();
     void faults();
+    void handEditedFiles_data();
+    void handEditedFiles();
 
 private:
     void Choose(const QString& path);
@@ -458,6 +461,7 @@ void TestAircraftCfg::faults_data()
         // Written through the link, like the plain read-only file.
         {QStringLiteral("symbolic link to a read-only file"), QString()},
         {QStringLiteral("symbolic link loop"), QStringLiteral("I/O error 40")},
+        {QStringLiteral("failing sync"), QStringLiteral("Unable to write to %1")},
     };
     for (const FileFault& fault : StandardFileFaults() + MoreFileFaults()) {
         if (!errors.contains(fault.name))
@@ -504,6 +508,37 @@ void TestAircraftCfg::faults()
     ExpectBoxes({InfoBox(kRussianSaved)});
     QCOMPARE(ReadFile(cfg_), updated);
     QCOMPARE(ModeOf(cfg_), mode_t(0444));
+}
+
+void TestAircraftCfg::handEditedFiles_data()
+{
+    QTest::addColumn<HandEditedFile>("kind");
+    for (const HandEditedFile& kind : HandEditedFiles())
+        QTest::addRow("%s", qPrintable(kind.name)) << kind;
+}
+
+// A file that begins with a byte-order mark gets its value replaced; one that cannot be
+// edited as text is refused before anything is written, and never called modified.
+void TestAircraftCfg::handEditedFiles()
+{
+    QFETCH(HandEditedFile, kind);
+    const QByteArray old =
+        kind.make("[WEIGHT_AND_BALANCE]\r\nempty_weight = 7\r\n", kAircraftCfgSizeLimit);
+    WriteFile(cfg_, old);
+    SetMode(cfg_, 0444);
+    WriteSettings(SettingsWithPath(cfg_));
+    Form1->edt_zfw->SetText(QStringLiteral("255733"));
+    const QMap<QString, QByteArray> before =
+        kind.kept ? QMap<QString, QByteArray>() : FolderSnapshot(WorkDir() + "/sim/Corvale");
+    Save();
+    if (kind.kept) {
+        ExpectBoxes({InfoBox(kRussianSaved)});
+        QCOMPARE(ReadFile(cfg_),
+                 kind.make("[WEIGHT_AND_BALANCE]\r\nempty_weight = 255733.000000\r\n", 0));
+    } else {
+        ExpectBoxes({ErrorBox(WithFullStop("Unable to write to " + cfg_))});
+        QVERIFY(FolderSnapshot(WorkDir() + "/sim/Corvale") == before);
+    }
 }
 
 QTEST_MAIN(TestAircraftCfg)

@@ -1,6 +1,7 @@
 #include "files/IniFile.h"
 #include "harness/FileFaults.h"
 #include "platform/FileErrors.h"
+#include "platform/FileWrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -71,6 +73,13 @@ private slots:
     void lockedFolderIsWrittenInPlace();
     void faults_data();
     void faults();
+    void handEditedFiles_data();
+    void handEditedFiles();
+    void replacementKeepsIdentity_data();
+    void replacementKeepsIdentity();
+    void writeInPlace_data();
+    void writeInPlace();
+    void killDuringWriteInPlace();
 
     void fileErrorMessages_data();
     void fileErrorMessages();
@@ -526,6 +535,145 @@ void TestIniFile::faults()
     ini.WriteString("Directory", "file", "/sim/AirCraft.cfg");
     ini.UpdateFile();
     QCOMPARE(IniFile(file).ReadString("Directory", "file", kDefault), "/sim/AirCraft.cfg");
+}
+
+void TestIniFile::handEditedFiles_data()
+{
+    QTest::addColumn<HandEditedFile>("kind");
+    for (const HandEditedFile& kind : HandEditedFiles())
+        QTest::addRow("%s", qPrintable(kind.name)) << kind;
+}
+
+// A kept file is read and edited as its text, its first bytes included; any other is
+// never touched.
+void TestIniFile::handEditedFiles()
+{
+    QFETCH(HandEditedFile, kind);
+    const QString file = Path("Kestavo.ini");
+    const QByteArray old = kind.make("[Settings]\r\nperson=95\r\n", IniFile::kDefaultSizeLimit);
+    WriteBytes(file, old);
+
+    IniFile ini(file);
+    QCOMPARE(ini.ReadString("Settings", "person", kDefault), kind.kept ? "95" : kDefault);
+    const QString message = RaisedMessage([&] {
+        ini.WriteString("Settings", "person", "90");
+        ini.UpdateFile();
+    });
+    if (kind.kept) {
+        QCOMPARE(message, QString());
+        QCOMPARE(ReadBytes(file), kind.make("[Settings]\r\nperson=90\r\n", 0));
+    } else {
+        QCOMPARE(message, "Unable to write to " + file);
+        QVERIFY(ReadBytes(file) == old);
+    }
+}
+
+void TestIniFile::replacementKeepsIdentity_data()
+{
+    AddFaultRows(KeptIdentityFaults());
+}
+
+void TestIniFile::replacementKeepsIdentity()
+{
+    QFETCH(FileFault, fault);
+    const QString file = Path("load.ksv");
+    WriteBytes(file, "[Pax]\r\nFirst=1\r\n");
+    const QStringList entries = QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden);
+    QByteArray before;
+    QByteArray after;
+    QString message;
+    const bool ran = RunUnderFault(fault, file, [&](const QString& target) {
+        before = IdentityOf(target);
+        message = RaisedMessage([&] {
+            IniFile ini(target);
+            ini.WriteInteger("Pax", "First", 10);
+            ini.UpdateFile();
+        });
+        after = IdentityOf(target);
+    });
+    if (!ran)
+        return;
+    QCOMPARE(message, QString());
+    QCOMPARE(ReadBytes(file), "[Pax]\r\nFirst=10\r\n");
+    QCOMPARE(after, before);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), entries);
+}
+
+void TestIniFile::writeInPlace_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("syncFails");
+
+    QTest::newRow("shorter content: cut to its length") << "1" << false;
+    QTest::newRow("longer content") << "a longer value than before" << false;
+    QTest::newRow("failing sync: old bytes put back") << "2" << true;
+}
+
+// A file with a second link is written in place, so that both names keep one file.
+void TestIniFile::writeInPlace()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, syncFails);
+
+    const QByteArray old = "[S]\r\nk=123456\r\n";
+    const QString file = Path("a.ini");
+    WriteBytes(file, old);
+    QCOMPARE(
+        ::link(QFile::encodeName(file).constData(), QFile::encodeName(Path("b.ini")).constData()),
+        0);
+    const ino_t inode = StatOf(file).st_ino;
+    if (syncFails)
+        SetSyncCall([](int) {
+            errno = EIO;
+            return -1;
+        });
+    const auto restore = qScopeGuard([] { SetSyncCall(nullptr); });
+    IniFile ini(file);
+    ini.WriteString("S", "k", value);
+    const QString message = RaisedMessage([&] { ini.UpdateFile(); });
+
+    QCOMPARE(message, syncFails ? "Unable to write to " + file : QString());
+    const QByteArray expected = syncFails ? old : "[S]\r\nk=" + value.toUtf8() + "\r\n";
+    QCOMPARE(ReadBytes(file), expected);
+    QCOMPARE(ReadBytes(Path("b.ini")), expected);
+    QCOMPARE(StatOf(file).st_ino, inode);
+}
+
+// Killed part-way through a write in place (here by the file size limit), the file is
+// never left shorter than it was: new bytes first, the old ones after them.
+void TestIniFile::killDuringWriteInPlace()
+{
+    const QByteArray old = "[S]\r\nk=" + QByteArray(4000, 'o') + "\r\n";
+    const QString file = Path("a.ini");
+    WriteBytes(file, old);
+    QVERIFY(::chmod(QFile::encodeName(dir_->path()).constData(), 0500) == 0);
+    const auto unlock =
+        qScopeGuard([&] { ::chmod(QFile::encodeName(dir_->path()).constData(), 0700); });
+    {
+        const DacOverrideDropped dropped;
+        if (!PermissionsEnforced())
+            QSKIP("permission bits cannot be made to bind here");
+    }
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        const DacOverrideDropped dropped;
+        struct rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 1000; // SIGXFSZ kills, as kill -9 would, at byte 1000
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        IniFile ini(file);
+        ini.WriteString("S", "k", QString(6000, u'n'));
+        RaisedMessage([&] { ini.UpdateFile(); });
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    const QByteArray now = ReadBytes(file);
+    QCOMPARE(now.size(), old.size());
+    QVERIFY(now.startsWith("[S]\r\nk=nnn"));
+    QVERIFY(now.endsWith(old.right(old.size() - 1000)));
 }
 
 void TestIniFile::fileErrorMessages_data()

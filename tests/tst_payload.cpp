@@ -34,6 +34,8 @@ private slots:
     void failedSave_data();
     void failedSave();
     void writeOnlyFileIsReplaced();
+    void saveKeepsTheFilesIdentity_data();
+    void saveKeepsTheFilesIdentity();
     void hostileLoads_data();
     void hostileLoads();
 };
@@ -381,7 +383,8 @@ void TestPayload::failedSave()
         {"read-only file of another owner", "File access denied."},
         {"full disk, new file", "Unable to write to %1."},
         {"symbolic link to a read-only file", "File access denied."},
-        {"symbolic link loop", "I/O error 40."}};
+        {"symbolic link loop", "I/O error 40."},
+        {"failing sync", "Unable to write to %1."}};
     QVERIFY(messages.contains(fault.name));
 
     QTemporaryDir folder;
@@ -432,6 +435,34 @@ void TestPayload::writeOnlyFileIsReplaced()
         return;
     ExpectNoBox();
     QCOMPARE(ReadFile(file), kWorkedExample);
+}
+
+void TestPayload::saveKeepsTheFilesIdentity_data()
+{
+    AddFaultRows(KeptIdentityFaults());
+}
+
+// Saved over, a payload file stays its owner's, with its mode, ACL, attributes and links.
+void TestPayload::saveKeepsTheFilesIdentity()
+{
+    QFETCH(FileFault, fault);
+    QTemporaryDir folder;
+    const QString file = folder.path() + QStringLiteral("/load.ksv");
+    WriteFile(file, "[Pax]\r\nFirst=1\r\n");
+    LoadWorkedExample();
+    QByteArray before;
+    QByteArray after;
+    const bool arranged = RunUnderFault(fault, file, [&](const QString& path) {
+        before = IdentityOf(path);
+        dialogs.fileAnswers = {path};
+        Form1->SavePayload1->trigger();
+        after = IdentityOf(path);
+    });
+    if (!arranged)
+        return;
+    ExpectNoBox();
+    QCOMPARE(ReadFile(file), kWorkedExample);
+    QCOMPARE(after, before);
 }
 
 void TestPayload::hostileLoads_data()

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
 #include "platform/Cp1251.h"
+#include "platform/FileWrite.h"
 #include "ui/Unit1.h"
 
 #include <QDir>
@@ -380,6 +381,7 @@ void TestReport::appendFaults_data()
         {QStringLiteral("unreadable file"), QString()},
         {QStringLiteral("symbolic link to a read-only file"), QStringLiteral("File access denied")},
         {QStringLiteral("symbolic link loop"), QStringLiteral("I/O error 40")},
+        {QStringLiteral("failing sync"), QStringLiteral("Disk full")},
     };
     for (const FileFault& fault : StandardFileFaults() + MoreFileFaults()) {
         if (!errors.contains(fault.name))

@@ -1,15 +1,22 @@
 #include "core/Globals.h"
+#include "files/IniFile.h"
 #include "files/Settings.h"
 #include "harness/AppFixture.h"
 #include "harness/FileFaults.h"
 #include "platform/AppError.h"
 #include "platform/Paths.h"
+#include "platform/PictureLibrary.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestSettings : public AppFixture {
     Q_OBJECT
@@ -23,6 +30,9 @@ private slots:
     void missingSettingsFolderIsAnError();
     void faults_data();
     void faults();
+    void handEditedSettingsFile_data();
+    void handEditedSettingsFile();
+    void nonUtf8InstallFolder();
 };
 
 void TestSettings::path()
@@ -164,6 +174,65 @@ void TestSettings::faults()
     QCOMPARE(ReadFile(path), old + "[Settings]\r\nperson=100\r\nbag=20\r\n");
     LoadWeightSettings();
     QCOMPARE(PersonWeight, 100);
+}
+
+void TestSettings::handEditedSettingsFile_data()
+{
+    QTest::addColumn<HandEditedFile>("kind");
+    for (const HandEditedFile& kind : HandEditedFiles())
+        QTest::addRow("%s", qPrintable(kind.name)) << kind;
+}
+
+// A file saved "with BOM" keeps its weights and its one [Settings]; a file that cannot
+// be taken as text reads as unreadable: the defaults, one error on saving, never rewritten.
+void TestSettings::handEditedSettingsFile()
+{
+    QFETCH(HandEditedFile, kind);
+    const QString path = SettingsFilePath();
+    const QByteArray old =
+        kind.make("[Settings]\r\nperson=95\r\nbag=25\r\n", IniFile::kDefaultSizeLimit);
+    WriteSettings(old);
+    LoadWeightSettings();
+    QCOMPARE(PersonWeight, kind.kept ? 95 : 80);
+    QCOMPARE(BagWeight, kind.kept ? 25 : 20);
+
+    Form1->Settings1->trigger();
+    Form3->ScrollPerson->setValue(100);
+    QTest::mouseClick(Form3->BtnSaveSettings, Qt::LeftButton);
+    if (kind.kept) {
+        ExpectBoxes({InfoBox(QStringLiteral("Настройки сохранены"))});
+        QCOMPARE(ReadFile(path), kind.make("[Settings]\r\nperson=100\r\nbag=25\r\n", 0));
+    } else {
+        ExpectBoxes({ErrorBox("Unable to write to " + path + '.')});
+        QVERIFY(ReadFile(path) == old);
+    }
+}
+
+// Installed under a folder whose name is not UTF-8, the program still finds the picture
+// library beside it.
+void TestSettings::nonUtf8InstallFolder()
+{
+    const QByteArray folder = QFile::encodeName(WorkDir()) + "/kestavo-\xFF\xFE";
+    QVERIFY(QFile::encodeName(WorkDir() + u'/' + NonUtf8Name()) != folder); // lost in a QString
+    QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+    const QString library = QCoreApplication::applicationDirPath() + QStringLiteral("/Kestavo.dll");
+    QFile source(library);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    const QByteArray copyName = folder + "/Kestavo.dll";
+    FILE* out = ::fopen(copyName.constData(), "wb");
+    QVERIFY(out);
+    QCOMPARE(::fwrite(bytes.constData(), 1, size_t(bytes.size()), out), size_t(bytes.size()));
+    QCOMPARE(::fclose(out), 0);
+    // The process's own link stands in for /proc/self/exe.
+    const QByteArray link = QFile::encodeName(WorkDir()) + "/exe";
+    QCOMPARE(::symlink((folder + "/Kestavo").constData(), link.constData()), 0);
+    const auto restore = qScopeGuard([] { InitExecutablePath(); });
+
+    InitExecutablePath(link);
+    QCOMPARE(NativeExecutablePath(), folder + "/Kestavo");
+    QVERIFY(PictureLibrary::Load(QStringLiteral("Kestavo.dll")).IsLoaded());
+    QCOMPARE(QFileInfo(SettingsFilePath()).fileName(), QStringLiteral("Kestavo.ini"));
 }
 
 QTEST_MAIN(TestSettings)

@@ -1,6 +1,7 @@
 #include "harness/FileFaults.h"
 
 #include "platform/AppError.h"
+#include "platform/FileWrite.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,8 +14,10 @@
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <optional>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -107,6 +110,23 @@ DacOverrideDropped::~DacOverrideDropped()
         caps.data[0].effective |= dropped_;
         caps.Set();
     }
+}
+
+ActingAs::ActingAs(uid_t user, gid_t group)
+{
+    if (::geteuid() != 0)
+        return;
+    // Per thread; a file system uid other than 0 also leaves root's file capabilities
+    // out of the effective set, and 0 brings them back.
+    ::setfsgid(group);
+    ::setfsuid(user);
+    active_ = ::setfsuid(user) == int(user) && ::setfsgid(group) == int(group);
+}
+
+ActingAs::~ActingAs()
+{
+    ::setfsuid(0);
+    ::setfsgid(0);
 }
 
 bool PermissionsEnforced()
@@ -250,7 +270,137 @@ QList<FileFault> MoreFileFaults()
                                             [] {}, 8};
                    },
                    false});
+    faults.append({QStringLiteral("failing sync"),
+                   [](const QString& file) {
+                       SetSyncCall([](int) {
+                           errno = ENOSPC;
+                           return -1;
+                       });
+                       return ArrangedFault{file, [] { SetSyncCall(nullptr); }};
+                   },
+                   false, true});
     return faults;
+}
+
+namespace {
+// An ACL with a named user beside the owner, group and others (the kernel's
+// system.posix_acl_access layout: a version, then tag, permissions and id per entry).
+QByteArray AclWithNamedUser(uid_t user)
+{
+    struct Entry {
+        quint16 tag;
+        quint16 perm;
+        quint32 id;
+    };
+    const Entry entries[] = {{0x01, 6, quint32(-1)},
+                             {0x02, 6, user},
+                             {0x04, 4, quint32(-1)},
+                             {0x10, 6, quint32(-1)},
+                             {0x20, 4, quint32(-1)}};
+    QByteArray acl;
+    const quint32 version = 2;
+    acl.append(reinterpret_cast<const char*>(&version), sizeof version);
+    for (const Entry& e : entries) {
+        acl.append(reinterpret_cast<const char*>(&e.tag), 2);
+        acl.append(reinterpret_cast<const char*>(&e.perm), 2);
+        acl.append(reinterpret_cast<const char*>(&e.id), 4);
+    }
+    return acl;
+}
+
+ArrangedFault WithAttribute(const QString& file, const char* name, const QByteArray& value)
+{
+    if (::setxattr(Native(file).constData(), name, value.constData(), size_t(value.size()), 0) != 0)
+        return {QString(), [] {}}; // not on this file system
+    return {file, [] {}};
+}
+} // namespace
+
+QList<FileFault> KeptIdentityFaults()
+{
+    QList<FileFault> faults;
+    faults.append({QStringLiteral("hard link"), [](const QString& file) {
+                       const QString link = file + QStringLiteral(".link");
+                       if (::link(Native(file).constData(), Native(link).constData()) != 0)
+                           qFatal("cannot link %s", qPrintable(file));
+                       return ArrangedFault{file, [link] { QFile::remove(link); }};
+                   }});
+    faults.append({QStringLiteral("extended attribute"), [](const QString& file) {
+                       return WithAttribute(file, "user.kestavo.origin", "hand-made");
+                   }});
+    faults.append({QStringLiteral("ACL"), [](const QString& file) {
+                       return WithAttribute(file, "system.posix_acl_access",
+                                            AclWithNamedUser(4245));
+                   }});
+    faults.append({QStringLiteral("another owner's group-writable file"), [](const QString& file) {
+                       constexpr uid_t kOwner = 4242, kSaver = 4244;
+                       constexpr gid_t kGroup = 4243;
+                       const QByteArray name = Native(file);
+                       if (::geteuid() != 0 || ::chown(name.constData(), kOwner, kGroup) != 0 ||
+                           ::chmod(name.constData(), 0664) != 0 ||
+                           ::chmod(Native(FolderOf(file)).constData(), 0777) != 0)
+                           return ArrangedFault{QString(), [] {}};
+                       ArrangedFault arranged{file, [] {}};
+                       arranged.actAsUser = int(kSaver);
+                       arranged.actAsGroup = int(kGroup);
+                       return arranged;
+                   }});
+    return faults;
+}
+
+QByteArray IdentityOf(const QString& path)
+{
+    const QByteArray name = Native(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return "missing";
+    QByteArray identity = QByteArray::number(st.st_uid) + ':' + QByteArray::number(st.st_gid) +
+                          " mode " + QByteArray::number(st.st_mode & 07777, 8) + " links " +
+                          QByteArray::number(qulonglong(st.st_nlink));
+    char names[4096];
+    const ssize_t size = ::listxattr(name.constData(), names, sizeof names);
+    for (const QByteArray& key : QByteArray(names, size > 0 ? size : 0).split('\0')) {
+        if (key.isEmpty())
+            continue;
+        char value[4096];
+        const ssize_t length = ::getxattr(name.constData(), key.constData(), value, sizeof value);
+        identity += ' ' + key + '=' + QByteArray(value, length > 0 ? length : 0).toHex();
+    }
+    return identity;
+}
+
+QList<HandEditedFile> HandEditedFiles()
+{
+    const auto utf16 = [](const QByteArray& text, bool bigEndian) {
+        QByteArray bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const QChar c : QString::fromUtf8(text)) {
+            const char high = char(c.unicode() >> 8);
+            const char low = char(c.unicode() & 0xFF);
+            bytes += bigEndian ? high : low;
+            bytes += bigEndian ? low : high;
+        }
+        return bytes;
+    };
+    return {
+        {QStringLiteral("UTF-8 byte-order mark"),
+         [](const QByteArray& text, qint64) { return "\xEF\xBB\xBF" + text; }, true},
+        {QStringLiteral("UTF-16 LE"),
+         [utf16](const QByteArray& text, qint64) { return utf16(text, false); }},
+        {QStringLiteral("UTF-16 BE"),
+         [utf16](const QByteArray& text, qint64) { return utf16(text, true); }},
+        {QStringLiteral("lone CR line ends"),
+         [](const QByteArray& text, qint64) { return QByteArray(text).replace("\r\n", "\r"); }},
+        // Blank lines after the text: read whole, it would give the text's values.
+        {QStringLiteral("over the size limit"),
+         [](const QByteArray& text, qint64 sizeLimit) {
+             return text + QByteArray(sizeLimit + 1 - text.size(), '\n');
+         }},
+    };
+}
+
+QString NonUtf8Name()
+{
+    return QFile::decodeName("kestavo-\xFF\xFE");
 }
 
 void AddFaultRows(const QList<FileFault>& faults)
@@ -284,6 +434,13 @@ bool RunUnderFault(const FileFault& fault, const QString& file,
         }
     } undo{arranged.undo};
     const DacOverrideDropped dropped;
+    std::optional<ActingAs> other;
+    if (arranged.actAsUser >= 0)
+        other.emplace(uid_t(arranged.actAsUser), gid_t(arranged.actAsGroup));
+    if (other && !other->Active()) {
+        QTest::qSkip("a second user needs root here", __FILE__, __LINE__);
+        return false;
+    }
     std::optional<DiskFull> full;
     if (arranged.maxFileSize >= 0)
         full.emplace(arranged.maxFileSize);

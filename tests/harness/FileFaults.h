@@ -24,6 +24,21 @@ private:
     unsigned dropped_ = 0; // the capability bits taken away
 };
 
+// While alive, the calling thread reaches files as the given user and group (its file
+// system ids), without root's file capabilities, as a second user would. Only root can
+// do this: Active() tells whether it took.
+class ActingAs {
+public:
+    ActingAs(uid_t user, gid_t group);
+    ~ActingAs();
+    ActingAs(const ActingAs&) = delete;
+    ActingAs& operator=(const ActingAs&) = delete;
+    bool Active() const { return active_; }
+
+private:
+    bool active_ = false;
+};
+
 // Whether permission bits stop the calling thread now: a file without write permission
 // cannot be opened for writing.
 bool PermissionsEnforced();
@@ -47,6 +62,9 @@ struct ArrangedFault {
     QString path;               // the path the action is to write; empty: cannot be arranged
     std::function<void()> undo; // takes the fault away again
     qint64 maxFileSize = -1;    // >= 0: the action runs under DiskFull(maxFileSize)
+    // >= 0: the action runs as this user and group (ActingAs), as the fault's other user.
+    int actAsUser = -1;
+    int actAsGroup = -1;
 };
 
 // One way a file write can fail. Every file feature checks the same promise under each:
@@ -75,8 +93,34 @@ QList<FileFault> StandardFileFaults();
 // Faults a feature may add to the standard ones: a read-only file in a folder without
 // write permission; a read-only file of another owner (arranged only by root, which can
 // give a file away); a symbolic link in the file's place that points to itself; a full
-// disk for a new file (room for 8 bytes).
+// disk for a new file (room for 8 bytes); a failing flush (every fsync fails with
+// ENOSPC, as on storage that reports a full volume only then).
 QList<FileFault> MoreFileFaults();
+
+// A replacement that must keep what a file is beyond its bytes. The action's write must
+// succeed and leave IdentityOf() as it was: a hard link (two links); a user extended
+// attribute; a POSIX ACL; another owner's group-writable file (mode 0664) in a folder
+// open to all, written by a second user of the group. Arranged only where the file
+// system (or, for the second user, root) allows.
+QList<FileFault> KeptIdentityFaults();
+
+// Owner, group, mode, link count and every extended attribute (ACL included) of a file.
+QByteArray IdentityOf(const QString& path);
+
+// Hand-edited files: `make` turns CR LF text into a file of that kind whose size limit
+// is `sizeLimit`. Only a kept one is read and edited as the text; the others read as
+// empty and refuse every edit: UTF-16 in either byte order, lines ended by lone CRs,
+// a file over its size limit.
+struct HandEditedFile {
+    QString name;
+    std::function<QByteArray(const QByteArray& text, qint64 sizeLimit)> make;
+    bool kept = false;
+};
+Q_DECLARE_METATYPE(HandEditedFile)
+QList<HandEditedFile> HandEditedFiles();
+
+// A folder name whose bytes are not UTF-8 (FF FE), as QFile::decodeName gives it back.
+QString NonUtf8Name();
 
 // Adds the column "fault" (FileFault) and one row per fault, named after it.
 void AddFaultRows(const QList<FileFault>& faults = StandardFileFaults());
