@@ -12,8 +12,8 @@ what=${1:-run}
 packages=("${KESTAVO_BUILD_PACKAGES[@]}")
 if [ "$what" = test ]; then
   packages+=(
-    # A display for the tests that need a real one; privilege tools.
-    xvfb xauth util-linux
+    # A display for the tests that need a real one, real key presses on it; privilege tools.
+    xvfb xauth xdotool util-linux
     # The desktop tests: the accessibility bus and a client of it, the checkers of the
     # menu entry and the AppStream data, dpkg-shlibdeps and file for the Debian package.
     python3 dbus at-spi2-core python3-gi gir1.2-atspi-2.0 desktop-file-utils appstream

@@ -7,11 +7,12 @@ Usage: tst_atspi.py <the Kestavo executable>
 """
 
 import os
+import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # no cache files in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_session import KEY_RETURN, KEY_RIGHT, KEY_TAB, run  # noqa: E402
+from desktop_session import KEY_RETURN, KEY_RIGHT, KEY_TAB, WAIT, run  # noqa: E402
 
 CONTROL_ROLES = ("push button", "radio button", "check box", "text", "scroll bar", "menu item")
 
@@ -87,12 +88,33 @@ def settings_from_the_keyboard(p, main):
     p.wait_for("the confirmation box closed", lambda: box() is None)
 
 
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], check=True, timeout=WAIT, capture_output=True,
+                          text=True).stdout
+
+
+def keypad_enter_presses_the_default_button(p, main):
+    # With a fullness level chosen, the main window's default button draws a random load.
+    p.act(p.find(main, "radio button", "Full Load"), "Toggle", "Press")
+    zfw = p.field(main, "ZFW")
+    # The keyboard back to the main window, on a field: no button of its own takes Enter.
+    window = xdotool("search", "--onlyvisible", "--name", "^Kestavo").split()[0]
+    xdotool("windowfocus", "--sync", window)
+    field = p.find(main, "text", "ZFW")
+    p.a.Component.grab_focus(field)
+    p.wait_for("the ZFW field focused", lambda: p.focused(field))
+    # A real key press through the X server: the keypad's Enter, as a keyboard sends it.
+    xdotool("key", "KP_Enter")
+    p.wait_for("a random load drawn", lambda: p.field(main, "ZFW") not in (zfw, None))
+
+
 def check(p):
     main = p.attach()
     first_view(p, main)
     act_as_the_user_does(p, main)
     language_renames_controls(p, main)
     settings_from_the_keyboard(p, main)
+    keypad_enter_presses_the_default_button(p, main)
 
 
 if __name__ == "__main__":

@@ -26,6 +26,7 @@ private slots:
     void tabOrder();
     void firstView();
     void errorInCreationHandlerIsShownAndStartUpGoesOn();
+    void enterPressesEnabledDefaultButton_data();
     void enterPressesEnabledDefaultButton();
     void menu();
     void fileDialogSettings();
@@ -228,23 +229,41 @@ void TestMainWindow::errorInCreationHandlerIsShownAndStartUpGoesOn()
     QCOMPARE(LayoutThreeClass, std::uint8_t(1));
 }
 
+void TestMainWindow::enterPressesEnabledDefaultButton_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers"); // as a real keyboard sends them
+    QTest::addColumn<bool>("enter");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+    QTest::newRow("Shift+keypad Enter")
+        << int(Qt::Key_Enter) << int(Qt::ShiftModifier | Qt::KeypadModifier) << false;
+}
+
 void TestMainWindow::enterPressesEnabledDefaultButton()
 {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, enter);
     Form1->show();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     Form1->edt_cargo->setFocus();
     QStringList pressed;
     Form1->btnload->OnClick = [&](QObject*) { pressed << "btnload"; };
     Form1->BitBtn1->OnClick = [&](QObject*) { pressed << "BitBtn1"; };
+    auto press = [&] {
+        QTest::keyClick(Form1->edt_cargo, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    };
 
-    QTest::keyClick(Form1->edt_cargo, Qt::Key_Return); // both disabled: nothing
+    press(); // both disabled: nothing
     QCOMPARE(pressed, QStringList());
     Form1->btnload->setEnabled(true);
-    QTest::keyClick(Form1->edt_cargo, Qt::Key_Return);
-    QCOMPARE(pressed, QStringList({"btnload"}));
+    press();
+    QCOMPARE(pressed, enter ? QStringList({"btnload"}) : QStringList());
     Form1->BitBtn1->setEnabled(true); // the first default button wins when both are enabled
-    QTest::keyClick(Form1->edt_cargo, Qt::Key_Enter);
-    QCOMPARE(pressed, QStringList({"btnload", "BitBtn1"}));
+    press();
+    QCOMPARE(pressed, enter ? QStringList({"btnload", "BitBtn1"}) : QStringList());
     ExpectNoBox();
 }
 

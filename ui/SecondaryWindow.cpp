@@ -2,6 +2,7 @@
 
 #include "controls/BitBtn.h"
 #include "controls/Colors.h"
+#include "controls/Keys.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -38,8 +39,7 @@ void ApplySecondaryWindowDesign(QWidget* window, int width, int height)
 
 bool PressFocusedButton(QWidget* window, QKeyEvent* event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    if (!IsEnterKey(event))
         return false;
     // Neither window has a default button: Enter elsewhere does nothing.
     return PressDefaultButton(window->focusWidget(), {});

@@ -4,6 +4,7 @@
 #include "controls/Colors.h"
 #include "controls/FileDialog.h"
 #include "controls/Guard.h"
+#include "controls/Keys.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -105,8 +106,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == this && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            key->modifiers() == Qt::NoModifier) {
+        if (IsEnterKey(key)) {
             PressDefaultButton(focusWidget(), {BitBtn1, btnload});
             return true;
         }
