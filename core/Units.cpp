@@ -69,8 +69,13 @@ void TForm1::Radio_kgClick(QObject*)
     ScrollBar5->SetPosition(LbsToKg(ScrollBar5->Position()));
     ScrollBar5->SetMax(CheckedMul(ReadField(edt_pax), BagWeight));
     // With the baggage unchanged no handler has set the cargo limit for kilograms yet;
-    // without this the cargo could go above the payload ceiling.
-    SetCargoLimit();
+    // without this the cargo could go above the payload ceiling. Passengers heavier than
+    // the ceiling (a hand-edited settings file) leave no room at all: the limit is then
+    // skipped, for a range error here would stop the switch half-way.
+    const long long cargoRoom = static_cast<long long>(MaxPayload) - ReadField(edt_bag) -
+                                static_cast<long long>(PassengersAboard()) * PersonWeight;
+    if (cargoRoom >= 0)
+        ScrollBar4->SetMax(static_cast<int>(cargoRoom));
     ScrollBar6->SetPosition(LbsToKg(ScrollBar6->Position()));
     ScrollBar6->SetMax(kAircraftKg.maxFuel);
     Recalculate();

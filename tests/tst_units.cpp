@@ -17,6 +17,7 @@ private slots:
     void sliderValues_data();
     void sliderValues();
     void kilogramsRoundTripKeepsEveryUnclampedValue();
+    void kilogramSwitchCompletesWithHeavyPassengers();
     void selectedUnitClickedAgainChangesNothing();
     void saveButtonRule();
     void captions_data();
@@ -161,6 +162,29 @@ void TestUnits::kilogramsRoundTripKeepsEveryUnclampedValue()
                              f.ScrollBar6->Position()}),
                  QList<int>({bag, cargo, fuel}));
     }
+}
+
+// A hand-edited settings file seats passengers heavier than the whole payload ceiling:
+// there is no room left for cargo, and the switch must still reach the fuel.
+void TestUnits::kilogramSwitchCompletesWithHeavyPassengers()
+{
+    TForm1& f = *Form1;
+    f.Radio_lbs->SetChecked(true);
+    f.ScrollBar3->SetPosition(100);
+    f.ScrollBar6->SetPosition(110000);
+    WriteSettings("[Settings]\r\nperson=500\r\nbag=20\r\n");
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTest::mouseClick(f.Radio_kg, Qt::LeftButton);
+
+    ExpectNoBox();
+    QVERIFY(f.Radio_kg->Checked());
+    QCOMPARE(f.GroupBox4->title(), QStringLiteral("Итоги расчета в кг"));
+    // The cargo keeps the limit it had: none in kilograms would be positive.
+    QCOMPARE(Sheet(),
+             (QList<int>{100, 0, 2000, 0, 66320, 49940, 73000, 50000, 181940, 132000, 185300}));
+    QCOMPARE(f.edt_fuel->Text(), QStringLiteral("49940"));
+    QCOMPARE(f.edt_fuel_ves->Text(), QStringLiteral("49940"));
 }
 
 void TestUnits::selectedUnitClickedAgainChangesNothing()
