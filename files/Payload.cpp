@@ -45,23 +45,12 @@ qint64 RegularFileSize(const QString& path)
     return st.st_size;
 }
 
-bool IsIntegerText(const QString& text)
-{
-    try {
-        StrToInt(text);
-        return true;
-    } catch (const AppError&) {
-        return false;
-    }
-}
-
-// A value field takes the file's text when it is an integer (a field of the load sheet
-// holds nothing else); a missing or unusable entry leaves the field as it is.
+// A value field takes the file's text as it stands, an empty one included; only a missing
+// entry leaves the field as it is. A text that is no integer meets the conversion error
+// where it is next read as a number: a unit switch, the save to AirCraft.cfg.
 void LoadField(const std::optional<QString>& entry, Edit* field)
 {
-    const QString text = entry.value_or(field->Text());
-    if (IsIntegerText(text))
-        field->SetText(text);
+    field->SetText(entry.value_or(field->Text()));
 }
 
 // A count outside the slider's range is clamped by the slider; the handler runs only

@@ -1,5 +1,5 @@
 // The payload loader's reading of a file: the thirteen entries, each text entry through
-// the integer conversion the loader applies to it.
+// the integer conversion a unit switch or a save applies to it once loaded.
 
 #include "FuzzFile.h"
 #include "files/IniFile.h"

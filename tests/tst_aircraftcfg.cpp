@@ -23,6 +23,8 @@ private slots:
     void twoSavesInARow_data();
     void twoSavesInARow();
     void symbolicLinkStaysALink();
+    void loadedZfwGoesInAsItStands_data();
+    void loadedZfwGoesInAsItStands();
     void refusedSaves_data();
     void refusedSaves();
     void failedSaveKeepsTheReadOnlyState();
@@ -243,6 +245,44 @@ void TestAircraftCfg::symbolicLinkStaysALink()
         QCOMPARE(ModeOf(real), mode_t(0444));
     }
     QCOMPARE(ReadAircraftCfgPath(), cfg_);
+}
+
+void TestAircraftCfg::loadedZfwGoesInAsItStands_data()
+{
+    QTest::addColumn<QByteArray>("zfw");
+    QTest::addColumn<QString>("message"); // empty: written as it stands
+    QTest::newRow("integer text") << QByteArray("0255733") << QString();
+    QTest::newRow("not an integer")
+        << QByteArray("255733.5") << "'255733.5' is not a valid integer value.";
+    QTest::newRow("empty") << QByteArray("") << "'' is not a valid integer value.";
+}
+
+// A payload file's ZFW text stays in the field; the save takes it exactly as it stands,
+// or refuses it when it is no integer.
+void TestAircraftCfg::loadedZfwGoesInAsItStands()
+{
+    QFETCH(QByteArray, zfw);
+    QFETCH(QString, message);
+    WriteFile(cfg_, Fixture());
+    TForm1& f = *Form1;
+    f.Radio_lbs->SetChecked(true);
+    Choose(cfg_);
+    f.ScrollBar3->SetPosition(100);
+    const QString payload = WorkDir() + QStringLiteral("/load.ksv");
+    WriteFile(payload, "[Load]\r\nZFW=" + zfw + "\r\n");
+    dialogs.fileAnswers << payload;
+    f.LoadPayload1->trigger();
+    QCOMPARE(f.edt_zfw->Text(), QString::fromLatin1(zfw));
+
+    f.BitBtn1->click();
+    if (message.isEmpty()) {
+        ExpectBoxes({InfoBox(kRussianSaved)});
+        QCOMPARE(ReadFile(cfg_),
+                 Replaced(Fixture(), kOldLine, "empty_weight = " + zfw + ".000000"));
+    } else {
+        ExpectBoxes({ErrorBox(message)});
+        QCOMPARE(ReadFile(cfg_), Fixture());
+    }
 }
 
 void TestAircraftCfg::refusedSaves_data()

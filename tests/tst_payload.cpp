@@ -28,6 +28,8 @@ private slots:
     void threeClassFileInTwoClassCabin();
     void handEditedFiles_data();
     void handEditedFiles();
+    void passengerTextStopsAUnitSwitch_data();
+    void passengerTextStopsAUnitSwitch();
     void saveCancelled_data();
     void saveCancelled();
     void loadCancelled();
@@ -273,10 +275,11 @@ void TestPayload::handEditedFiles_data()
                       "[Load]\r\nCargo=999999\r\nFuel=-1\r\n")
         << QList<int>{1, 1, 10, 0, 153, 3260, 21800, 0}
         << QStringList{"163", "38100", "120100", "120100"};
-    QTest::newRow("non-integers are ignored")
+    // Texts are taken as they stand, an empty one included.
+    QTest::newRow("non-integer counts are ignored, texts are not")
         << QByteArray("[Pax]\r\nFirst=abc\r\nBuisness=1.5\r\nEconom= 12 \r\nPax_cargo=\r\n"
                       "[Load]\r\nCargo=0x20\r\nFuel=12abc\r\nPayload=heavy\r\nTOW=\r\n")
-        << QList<int>{1, 1, 2, 3, 12, 100, 32, 1000} << QStringList{"17", "1492", "84492", "83492"};
+        << QList<int>{1, 1, 2, 3, 12, 100, 32, 1000} << QStringList{"17", "heavy", "", "83492"};
     QTest::newRow("charter file with first-class passengers")
         << QByteArray("[Measure]\r\nUnit=kg\r\n[Salon]\r\nUnit=charter\r\n[Pax]\r\nFirst=5\r\n"
                       "Buisness=30\r\nEconom=192\r\nPax_cargo=4540\r\n[Load]\r\nCargo=20000\r\n")
@@ -314,6 +317,43 @@ void TestPayload::handEditedFiles()
     // A hand-edited charter file may seat passengers in the hidden first class.
     QCOMPARE(Form1->ScrollBar1->isHidden(), LayoutTwoClass == 1);
     ExpectNoBox();
+}
+
+void TestPayload::passengerTextStopsAUnitSwitch_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("not an integer") << QByteArray("[Pax]\r\nPax_all=many\r\n") << "many";
+    QTest::newRow("empty") << QByteArray("[Pax]\r\nPax_all=\r\n") << "";
+}
+
+// The loaded text stays until the next recalculation; a unit switch before that reads it
+// as a number and stops there, with the steps before it done.
+void TestPayload::passengerTextStopsAUnitSwitch()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, text);
+    SetLoad(2, 3, 4, 100, 500, 1000);
+    const QString path = WorkDir() + QStringLiteral("/edited.ksv");
+    WriteFile(path, content);
+    dialogs.fileAnswers = {path};
+    Form1->LoadPayload1->trigger();
+    ExpectNoBox();
+    QCOMPARE(Form1->edt_pax->Text(), text);
+
+    TForm1& f = *Form1;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTest::mouseClick(f.Radio_lbs, Qt::LeftButton);
+    ExpectBoxes({ErrorBox(QStringLiteral("'%1' is not a valid integer value.").arg(text))});
+    QCOMPARE(UnitLbs, std::uint8_t(1));
+    QCOMPARE(MaxPayload, 83920);
+    QCOMPARE(f.GroupBox4->title(), QStringLiteral("Итоги расчета в фунтах"));
+    QCOMPARE(f.ScrollBar6->Position(), 1000); // not converted
+    QCOMPARE(f.edt_pax->Text(), text);
+
+    f.ScrollBar3->SetPosition(5);
+    QCOMPARE(f.edt_pax->Text(), QStringLiteral("10"));
 }
 
 void TestPayload::saveCancelled_data()
@@ -471,15 +511,20 @@ void TestPayload::hostileLoads_data()
     QTest::addColumn<bool>("english");
     QTest::addColumn<bool>("refused"); // with the too-large box
     QTest::addColumn<int>("economy");  // afterwards; 4 is unchanged
+    // edt_pax and edt_weight afterwards, the texts as the file has them; empty: unchanged
+    QTest::addColumn<QStringList>("texts");
 
-    QTest::newRow("binary data") << "binary" << false << false << 4;
-    QTest::newRow("invalid UTF-8") << "invalid UTF-8" << false << false << 4;
-    QTest::newRow("a folder") << "folder" << false << false << 4;
-    QTest::newRow("a FIFO") << "fifo" << false << false << 4;
-    QTest::newRow("at the size limit: read") << "at limit" << false << false << 7;
-    QTest::newRow("one byte over the size limit") << "over limit" << false << true << 4;
-    QTest::newRow("huge sparse file") << "huge" << false << true << 4;
-    QTest::newRow("huge sparse file, English") << "huge" << true << true << 4;
+    const QStringList same;
+    QTest::newRow("binary data") << "binary" << false << false << 4 << same;
+    QTest::newRow("invalid UTF-8")
+        << "invalid UTF-8" << false << false << 4
+        << QStringList{QStringLiteral("\uFFFD\uFFFD"), QStringLiteral("\uFFFD(\uFFFD(")};
+    QTest::newRow("a folder") << "folder" << false << false << 4 << same;
+    QTest::newRow("a FIFO") << "fifo" << false << false << 4 << same;
+    QTest::newRow("at the size limit: read") << "at limit" << false << false << 7 << same;
+    QTest::newRow("one byte over the size limit") << "over limit" << false << true << 4 << same;
+    QTest::newRow("huge sparse file") << "huge" << false << true << 4 << same;
+    QTest::newRow("huge sparse file, English") << "huge" << true << true << 4 << same;
 }
 
 void TestPayload::hostileLoads()
@@ -526,11 +571,20 @@ void TestPayload::hostileLoads()
     }
     SetLoad(2, 3, 4, 100, 500, 1000);
     const QStringList before = Sheet();
-    // The sheet expected afterwards: as before, but for an economy the file may set.
+    // The sheet expected afterwards: as before, but for an economy and texts the file may
+    // set.
     QFETCH(int, economy);
+    QFETCH(QStringList, texts);
+    const QStringList shown = {Form1->edt_pax->Text(), Form1->edt_weight->Text()};
     Form1->ScrollBar3->SetPosition(economy);
+    if (!texts.isEmpty()) {
+        Form1->edt_pax->SetText(texts[0]);
+        Form1->edt_weight->SetText(texts[1]);
+    }
     const QStringList expected = Sheet();
     Form1->ScrollBar3->SetPosition(4);
+    Form1->edt_pax->SetText(shown[0]);
+    Form1->edt_weight->SetText(shown[1]);
     QCOMPARE(Sheet(), before);
 
     QElapsedTimer timer;
