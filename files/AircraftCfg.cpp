@@ -63,9 +63,10 @@ void UpdateEmptyWeight(const QString& path, const QString& value)
         RaiseFileError(errno, path);
     if (!S_ISREG(before.st_mode))
         RaiseWriteError(path);
+    // A file that cannot be read cannot be rewritten whole: refused as the write it is.
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
-        RaiseFileError(errno, path);
+        RaiseWriteError(path);
     ::close(fd);
 
     IniFile ini(path, kAircraftCfgSizeLimit);

@@ -495,7 +495,7 @@ void TestAircraftCfg::faults_data()
         {QStringLiteral("missing folder"), QStringLiteral("Invalid filename")},
         {QStringLiteral("full disk"), QStringLiteral("Unable to write to %1")},
         {QStringLiteral("name taken by a folder"), QStringLiteral("Unable to write to %1")},
-        {QStringLiteral("unreadable file"), QStringLiteral("File access denied")},
+        {QStringLiteral("unreadable file"), QStringLiteral("Unable to write to %1")},
         {QStringLiteral("read-only file of another owner"),
          QStringLiteral("Unable to write to %1")},
         // Written through the link, like the plain read-only file.
