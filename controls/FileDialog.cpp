@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-FileDialog::FileDialog(Mode mode, QWidget* parent) : QFileDialog(parent), mode_(mode)
+FileDialog::FileDialog(Mode mode, QWidget* parent) : QFileDialog(parent)
 {
     setOption(QFileDialog::DontUseNativeDialog);
     setNameFilter(QStringLiteral("Kestavo's files (*.ksv)"));
@@ -52,13 +52,13 @@ void FileDialog::accept()
 }
 
 LazyFileDialog::LazyFileDialog(FileDialog::Mode mode, QWidget* parent)
-    : slot_(std::make_shared<Slot>(Slot{mode, parent, nullptr}))
+    : mode_(mode), parent_(parent)
 {
 }
 
 FileDialog* LazyFileDialog::Get() const
 {
-    if (!slot_->dialog)
-        slot_->dialog = new FileDialog(slot_->mode, slot_->parent);
-    return slot_->dialog;
+    if (!dialog_)
+        dialog_ = new FileDialog(mode_, parent_);
+    return dialog_;
 }

@@ -2,7 +2,6 @@
 
 #include <QFileDialog>
 #include <QPointer>
-#include <memory>
 
 // A lasting, Qt-drawn file dialog: it opens with the file name last chosen through it,
 // adds the default extension to a typed name before the overwrite question, insists that
@@ -19,13 +18,11 @@ public:
     bool Execute();
     // The file chosen by the last Execute, "" when it was cancelled.
     QString FileName() const { return fileName_; }
-    Mode DialogMode() const { return mode_; }
 
 protected:
     void accept() override;
 
 private:
-    Mode mode_;
     QString fileName_;
     QString lastChosen_;
 };
@@ -33,21 +30,19 @@ private:
 // A file dialog of a window, built the first time it is used: a Qt file dialog costs more
 // time and memory to build than the whole main window, and many sessions open none. The
 // first time it opens it starts where a new Qt file dialog starts at that moment (Qt's
-// last visited folder, else the current folder). Copies refer to the same dialog, which
-// belongs to the parent widget.
+// last visited folder, else the current folder). The dialog belongs to the parent widget.
 class LazyFileDialog {
 public:
     LazyFileDialog(FileDialog::Mode mode, QWidget* parent);
+    LazyFileDialog(const LazyFileDialog&) = delete;
+    LazyFileDialog& operator=(const LazyFileDialog&) = delete;
 
     FileDialog* Get() const;
     FileDialog* operator->() const { return Get(); }
     operator FileDialog*() const { return Get(); }
 
 private:
-    struct Slot {
-        FileDialog::Mode mode;
-        QPointer<QWidget> parent;
-        QPointer<FileDialog> dialog;
-    };
-    std::shared_ptr<Slot> slot_;
+    FileDialog::Mode mode_;
+    QPointer<QWidget> parent_;
+    mutable QPointer<FileDialog> dialog_;
 };

@@ -14,11 +14,6 @@ ScrollBar::ScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent)
     connect(this, &QAbstractSlider::valueChanged, this, &ScrollBar::UserMoved);
 }
 
-void ScrollBar::SetMin(int min)
-{
-    SetParams(Position(), min, Max());
-}
-
 void ScrollBar::SetMax(int max)
 {
     SetParams(Position(), Min(), max);

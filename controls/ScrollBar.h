@@ -16,7 +16,6 @@ public:
     int Max() const { return maximum(); }
     int Position() const { return value(); }
 
-    void SetMin(int min);
     void SetMax(int max);
     void SetPosition(int position);
     void SetParams(int position, int min, int max);

@@ -2,18 +2,16 @@
 
 #include "platform/AppError.h"
 
-namespace {
-[[noreturn]] void Overflow()
+void RaiseOverflow()
 {
     throw AppError(QStringLiteral("Integer overflow"));
 }
-} // namespace
 
 int CheckedAdd(int a, int b)
 {
     int r;
     if (__builtin_add_overflow(a, b, &r))
-        Overflow();
+        RaiseOverflow();
     return r;
 }
 
@@ -21,7 +19,7 @@ int CheckedSub(int a, int b)
 {
     int r;
     if (__builtin_sub_overflow(a, b, &r))
-        Overflow();
+        RaiseOverflow();
     return r;
 }
 
@@ -29,6 +27,6 @@ int CheckedMul(int a, int b)
 {
     int r;
     if (__builtin_mul_overflow(a, b, &r))
-        Overflow();
+        RaiseOverflow();
     return r;
 }

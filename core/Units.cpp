@@ -9,6 +9,7 @@
 #include "ui/Unit1.h"
 
 #include <cstdlib>
+#include <limits>
 
 namespace {
 // Nearest integer to num / den (den > 0), an exact half going to the even neighbour.
@@ -28,11 +29,8 @@ long long DivideRoundingHalfEven(long long num, long long den)
 
 int ToInt(long long v)
 {
-    // Routes a result outside the 32-bit range to the overflow error.
-    if (v > 0x7fffffffLL)
-        return CheckedAdd(0x7fffffff, 1);
-    if (v < -0x80000000LL)
-        return CheckedSub(-0x7fffffff - 1, 1);
+    if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
+        RaiseOverflow();
     return static_cast<int>(v);
 }
 } // namespace

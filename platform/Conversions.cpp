@@ -20,7 +20,7 @@ int StrToInt(const QString& text)
     }
     if (i == n)
         fail();
-    // Accumulate as a negative number so that the smallest integer fits too.
+    // 64 bits hold one more than the largest integer, so the smallest one fits too.
     long long value = 0;
     for (; i < n; ++i) {
         const QChar c = text[i];

@@ -30,6 +30,31 @@ constexpr qint64 kMaxLibraryBytes = 16 * 1024 * 1024;
 // A picture for a 505 x 161 area; a header that claims much more is not decoded.
 constexpr int kMaxPictureSide = 4096;
 
+// The layout of a Qt binary resource file (all numbers big-endian). The header: the
+// magic "qres", the format version, the offsets of the tree, the data and the names,
+// and from version 3 on the flags of the whole file.
+constexpr qint64 kMagicSize = 4;
+constexpr qint64 kVersionAt = 4;
+constexpr qint64 kTreeOffsetAt = 8;
+constexpr qint64 kDataOffsetAt = 12;
+constexpr qint64 kNamesOffsetAt = 16;
+constexpr qint64 kOverallFlagsAt = 20;
+constexpr qint64 kHeaderSizeV1 = 20;
+constexpr qint64 kHeaderSizeV3 = 24;
+// A tree node: name offset, flags, then for a directory its child count and first child,
+// for a file its locale and data offset; version 2 on adds a modification time.
+constexpr qint64 kNodeNameAt = 0;
+constexpr qint64 kNodeFlagsAt = 4;
+constexpr qint64 kNodeChildCountAt = 6;
+constexpr qint64 kNodeFirstChildAt = 10;
+constexpr qint64 kNodeDataOffsetAt = 10;
+constexpr qint64 kNodeSizeV1 = 14;
+constexpr qint64 kNodeSizeV2 = 22;
+// A name record: length in UTF-16 units, a hash, then the characters. A data block: its
+// size, then its bytes.
+constexpr qint64 kNameCharsAt = 6;
+constexpr qint64 kBlockBytesAt = 4;
+
 // The node flags of the resource tree.
 constexpr quint16 kCompressedZlib = 0x01;
 constexpr quint16 kDirectory = 0x02;
@@ -71,56 +96,47 @@ private:
     qint64 size_;
 };
 
-struct Parsed {
-    struct File {
-        QString name;
-        qsizetype offset;
-        qsizetype size;
-        bool compressed;
-    };
-    std::vector<File> topFiles;
-};
-
 // A name record: length in UTF-16 units, a hash, then the big-endian characters.
 bool ReadName(const Bytes& in, qint64 pos, QString& name)
 {
     quint16 length = 0;
-    if (!in.U16(pos, length) || !in.Has(pos + 6, qint64(length) * 2))
+    if (!in.U16(pos, length) || !in.Has(pos + kNameCharsAt, qint64(length) * 2))
         return false;
     name.resize(length);
     for (quint16 i = 0; i < length; ++i) {
         quint16 unit = 0;
-        in.U16(pos + 6 + qint64(i) * 2, unit);
+        in.U16(pos + kNameCharsAt + qint64(i) * 2, unit);
         name[i] = QChar(unit);
     }
     return true;
 }
 
-// Walks the whole resource tree once and checks every node, name and data block against
-// the file's bounds. Every node must be reached exactly once, from a directory that
-// comes before it, so a malformed tree can neither loop nor share nodes.
-bool Parse(const QByteArray& bytes, Parsed& out)
+} // namespace
+
+// Every node must be reached exactly once, from a directory that comes before it, so a
+// malformed tree can neither loop nor share nodes.
+bool PictureLibrary::Parse(const QByteArray& bytes, QList<Entry>& topFiles)
 {
     const Bytes in(bytes);
     quint32 version = 0, treeOffset = 0, dataOffset = 0, namesOffset = 0;
-    if (!in.Has(0, 4) || std::memcmp(bytes.constData(), "qres", 4) != 0)
+    if (!in.Has(0, kMagicSize) || std::memcmp(bytes.constData(), "qres", kMagicSize) != 0)
         return false;
-    if (!in.U32(4, version) || !in.U32(8, treeOffset) || !in.U32(12, dataOffset) ||
-        !in.U32(16, namesOffset))
+    if (!in.U32(kVersionAt, version) || !in.U32(kTreeOffsetAt, treeOffset) ||
+        !in.U32(kDataOffsetAt, dataOffset) || !in.U32(kNamesOffsetAt, namesOffset))
         return false;
     if (version < 1 || version > 3)
         return false;
-    qint64 headerSize = 20;
+    qint64 headerSize = kHeaderSizeV1;
     if (version >= 3) {
         quint32 overallFlags = 0;
-        if (!in.U32(20, overallFlags) ||
+        if (!in.U32(kOverallFlagsAt, overallFlags) ||
             (overallFlags & ~quint32(kCompressedZlib | kCompressedZstd)))
             return false;
-        headerSize = 24;
+        headerSize = kHeaderSizeV3;
     }
     if (treeOffset < headerSize || dataOffset < headerSize || namesOffset < headerSize)
         return false;
-    const qint64 nodeSize = version >= 2 ? 22 : 14;
+    const qint64 nodeSize = version >= 2 ? kNodeSizeV2 : kNodeSizeV1;
     if (!in.Has(treeOffset, nodeSize))
         return false;
     const qint64 nodeCount = (in.Size() - treeOffset) / nodeSize;
@@ -138,7 +154,7 @@ bool Parse(const QByteArray& bytes, Parsed& out)
         const qint64 pos = treeOffset + qint64(current.node) * nodeSize;
         quint32 nameOffset = 0;
         quint16 flags = 0;
-        if (!in.U32(pos, nameOffset) || !in.U16(pos + 4, flags))
+        if (!in.U32(pos + kNodeNameAt, nameOffset) || !in.U16(pos + kNodeFlagsAt, flags))
             return false;
         if (flags & ~(kCompressedZlib | kDirectory | kCompressedZstd))
             return false;
@@ -152,8 +168,8 @@ bool Parse(const QByteArray& bytes, Parsed& out)
 
         if (directory) {
             quint32 childCount = 0, firstChild = 0;
-            if (flags != kDirectory || !in.U32(pos + 6, childCount) ||
-                !in.U32(pos + 10, firstChild))
+            if (flags != kDirectory || !in.U32(pos + kNodeChildCountAt, childCount) ||
+                !in.U32(pos + kNodeFirstChildAt, firstChild))
                 return false;
             if (childCount == 0)
                 continue;
@@ -169,18 +185,20 @@ bool Parse(const QByteArray& bytes, Parsed& out)
             if ((flags & kCompressedZlib) && (flags & kCompressedZstd))
                 return false;
             quint32 blockOffset = 0, blockSize = 0;
-            if (!in.U32(pos + 10, blockOffset))
+            if (!in.U32(pos + kNodeDataOffsetAt, blockOffset))
                 return false;
             const qint64 block = qint64(dataOffset) + blockOffset;
-            if (!in.U32(block, blockSize) || !in.Has(block + 4, blockSize))
+            if (!in.U32(block, blockSize) || !in.Has(block + kBlockBytesAt, blockSize))
                 return false;
             if (current.topLevel)
-                out.topFiles.push_back(
-                    {name, qsizetype(block + 4), qsizetype(blockSize), flags != 0});
+                topFiles.append(
+                    {name, qsizetype(block + kBlockBytesAt), qsizetype(blockSize), flags != 0});
         }
     }
     return true;
 }
+
+namespace {
 
 // Only the two bitmap formats, each chosen by its signature: no other decoder ever sees
 // the library's bytes.
@@ -248,13 +266,12 @@ PictureLibrary PictureLibrary::Load(const QString& bareName)
 PictureLibrary PictureLibrary::FromBytes(const QByteArray& bytes)
 {
     PictureLibrary library;
-    Parsed parsed;
-    if (!Parse(bytes, parsed))
+    QList<Entry> entries;
+    if (!Parse(bytes, entries))
         return library;
     library.loaded_ = true;
     library.bytes_ = bytes;
-    for (const Parsed::File& f : parsed.topFiles)
-        library.entries_.append({f.name, f.offset, f.size, f.compressed});
+    library.entries_ = std::move(entries);
     return library;
 }
 

@@ -39,6 +39,10 @@ private:
     bool loaded_ = false;
     QByteArray bytes_;
     QList<Entry> entries_; // the files at the top of the resource tree
+
+    // Walks the whole resource tree once, checking every node, name and data block
+    // against the file's bounds; false for anything malformed.
+    static bool Parse(const QByteArray& bytes, QList<Entry>& topFiles);
 };
 
 // The folders searched for a library's bare name, in order: the executable's folder,

@@ -284,7 +284,7 @@ void TestMainWindow::menu()
 
 void TestMainWindow::fileDialogSettings()
 {
-    for (FileDialog* d : {Form1->OpenDialog1, Form1->SaveDialog1}) {
+    for (FileDialog* d : {Form1->OpenDialog1.Get(), Form1->SaveDialog1.Get()}) {
         QCOMPARE(d->nameFilters(), QStringList({"Kestavo's files (*.ksv)"}));
         QCOMPARE(d->defaultSuffix(), QStringLiteral("ksv"));
         QVERIFY(d->testOption(QFileDialog::DontUseNativeDialog));
