@@ -8,7 +8,9 @@
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
 #include "platform/FileAttributes.h"
+#include "platform/FileCopy.h"
 #include "platform/FileErrors.h"
+#include "platform/Paths.h"
 #include "ui/Unit1.h"
 
 #include <QFile>
@@ -51,6 +53,21 @@ QString UnstorableReason(const QString& path)
             QStringLiteral("The file was not chosen: its path begins or ends with a blank"));
     return QString();
 }
+
+// The first update overwrites the aircraft's own empty weight: before it, the file is
+// kept as it came, beside the file a link points to (whose bytes these are). Made once;
+// without it nothing is written.
+void KeepOriginal(const QString& path)
+{
+    const QString copy = ResolveSymbolicLinks(path) + QStringLiteral(".kestavo-original");
+    if (const int error = CopyFileOnce(path, copy))
+        throw AppError(InLanguage(
+            QStringLiteral("Копия исходного файла %1 не создана: %2. AirCraft.cfg не изменён")
+                .arg(copy, FileErrorMessage(error, copy)),
+            QStringLiteral("The copy of the original file, %1, could not be made: %2. "
+                           "AirCraft.cfg was not changed")
+                .arg(copy, FileErrorMessage(error, copy))));
+}
 } // namespace
 
 void UpdateEmptyWeight(const QString& path, const QString& value)
@@ -76,6 +93,7 @@ void UpdateEmptyWeight(const QString& path, const QString& value)
     // stays as its bytes are. Reads the file whole and changes it in memory only.
     ini.WriteStringKeepingComment(section, key, value);
 
+    KeepOriginal(path);
     // Whether the owner may write is left to the write's own checks: a file of another
     // owner may still be writable through its group bits.
     SetFileNormal(path);

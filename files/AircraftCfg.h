@@ -12,6 +12,8 @@ constexpr qint64 kAircraftCfgSizeLimit = 64 * 1024 * 1024;
 // Writes `value` as "empty_weight" in [WEIGHT_AND_BALANCE] of the existing file at `path`
 // (the section or the key is added when missing), changing no other byte of it, and
 // leaves the file read-only. The file is checked before its mode is touched: a missing,
-// unreadable or non-regular file is refused with the file or write error. The update is
-// atomic; when it fails, the file keeps its old content and its old permission bits.
+// unreadable or non-regular file is refused with the file or write error. Before the
+// first update the file is kept as it came, beside it as "<name>.kestavo-original"; when
+// that copy cannot be made nothing is written. The update is atomic; when it fails, the
+// file keeps its old content and its old permission bits.
 void UpdateEmptyWeight(const QString& path, const QString& value);

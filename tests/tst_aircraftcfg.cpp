@@ -23,6 +23,10 @@ private slots:
     void twoSavesInARow_data();
     void twoSavesInARow();
     void symbolicLinkStaysALink();
+    void keepsTheOriginalOnce_data();
+    void keepsTheOriginalOnce();
+    void failedCopyChangesNothing_data();
+    void failedCopyChangesNothing();
     void loadedZfwGoesInAsItStands_data();
     void loadedZfwGoesInAsItStands();
     void refusedSaves_data();
@@ -179,10 +183,11 @@ void TestAircraftCfg::updatesOnlyTheValue()
     ExpectBoxes({InfoBox(kRussianSaved)});
     QTEST(ReadFile(cfg_), "after");
     QCOMPARE(ModeOf(cfg_), mode_t(0444));
-    // Nothing beside it: no temporary file left behind.
+    // Nothing beside it but the original: no temporary file left behind.
     QCOMPARE(QDir(WorkDir() + QStringLiteral("/sim/Corvale"))
                  .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-             QStringList{QStringLiteral("AirCraft.cfg")});
+             (QStringList{QStringLiteral("AirCraft.cfg"),
+                          QStringLiteral("AirCraft.cfg.kestavo-original")}));
 }
 
 void TestAircraftCfg::twoSavesInARow_data()
@@ -245,6 +250,106 @@ void TestAircraftCfg::symbolicLinkStaysALink()
         QCOMPARE(ModeOf(real), mode_t(0444));
     }
     QCOMPARE(ReadAircraftCfgPath(), cfg_);
+}
+
+void TestAircraftCfg::keepsTheOriginalOnce_data()
+{
+    QTest::addColumn<bool>("linked");      // the chosen path is a symbolic link to the file
+    QTest::addColumn<QByteArray>("older"); // a copy kept before; null: none
+    QTest::newRow("plain file") << false << QByteArray();
+    QTest::newRow("through a symbolic link: beside the linked file") << true << QByteArray();
+    QTest::newRow("a copy kept before stays") << false << QByteArray("empty_weight=1\r\n");
+}
+
+// The first update keeps the file as it came beside it, with its mode; no later update
+// touches that copy.
+void TestAircraftCfg::keepsTheOriginalOnce()
+{
+    QFETCH(bool, linked);
+    QFETCH(QByteArray, older);
+    QString real = cfg_;
+    if (linked) {
+        real = WorkDir() + QStringLiteral("/store/Corvale.cfg");
+        QVERIFY(QDir().mkpath(WorkDir() + QStringLiteral("/store")));
+        QVERIFY(QFile::link(QStringLiteral("../../store/Corvale.cfg"), cfg_));
+    }
+    const QString original = real + QStringLiteral(".kestavo-original");
+    WriteFile(real, Fixture());
+    SetMode(real, 0640);
+    if (!older.isNull()) {
+        WriteFile(original, older);
+        SetMode(original, 0600);
+    }
+    const QByteArray kept = older.isNull() ? Fixture() : older;
+    const mode_t keptMode = older.isNull() ? 0640 : 0600;
+    Form1->Radio_lbs->SetChecked(true);
+    Choose(cfg_);
+
+    for (const char* zfw : {"255733", "255800"}) {
+        Form1->edt_zfw->SetText(QString::fromLatin1(zfw));
+        Form1->BitBtn1->click();
+        ExpectBoxes({InfoBox(kRussianSaved)});
+        QCOMPARE(ReadFile(real),
+                 Replaced(Fixture(), kOldLine, QByteArray("empty_weight = ") + zfw + ".000000"));
+        QCOMPARE(ReadFile(original), kept);
+        QCOMPARE(ModeOf(original), keptMode);
+    }
+    if (linked)
+        QVERIFY(!QFile::exists(cfg_ + QStringLiteral(".kestavo-original")));
+}
+
+void TestAircraftCfg::failedCopyChangesNothing_data()
+{
+    QTest::addColumn<bool>("folderReadOnly"); // else the copy's name is taken by a folder
+    QTest::addColumn<bool>("russian");
+    QTest::addColumn<QString>("message"); // %1: the copy's path
+    QTest::newRow("folder without write permission")
+        << true << true
+        << "Копия исходного файла %1 не создана: File access denied. AirCraft.cfg не изменён.";
+    QTest::newRow("name taken by a folder, English")
+        << false << false
+        << "The copy of the original file, %1, could not be made: I/O error 17. AirCraft.cfg "
+           "was not changed.";
+}
+
+// Without the copy nothing is written: the file keeps its bytes and mode.
+void TestAircraftCfg::failedCopyChangesNothing()
+{
+    QFETCH(bool, folderReadOnly);
+    QFETCH(bool, russian);
+    QFETCH(QString, message);
+    LangRussian = russian;
+    LangEnglish = !russian;
+    const QString folder = WorkDir() + QStringLiteral("/sim/Corvale");
+    const QString original = cfg_ + QStringLiteral(".kestavo-original");
+    WriteFile(cfg_, Fixture());
+    SetMode(cfg_, 0644);
+    WriteSettings(SettingsWithPath(cfg_));
+    Form1->edt_zfw->SetText(QStringLiteral("255733"));
+    if (!folderReadOnly)
+        QVERIFY(QDir().mkdir(original));
+    const QMap<QString, QByteArray> before = FolderSnapshot(folder);
+    if (folderReadOnly) {
+        SetMode(folder, 0555);
+        const DacOverrideDropped dropped;
+        if (!PermissionsEnforced()) {
+            SetMode(folder, 0755);
+            QSKIP("permission bits cannot be made to bind here");
+        }
+        Save();
+        SetMode(folder, 0755); // the owner may change the mode without the override
+    } else {
+        Save();
+    }
+    ExpectBoxes({ErrorBox(message.arg(original))});
+    QCOMPARE(FolderSnapshot(folder), before);
+
+    // Once the copy can be made, the update goes ahead.
+    if (!folderReadOnly)
+        QVERIFY(QDir().rmdir(original));
+    Save();
+    ExpectBoxes({InfoBox(russian ? kRussianSaved : kEnglishSaved)});
+    QCOMPARE(ReadFile(original), Fixture());
 }
 
 void TestAircraftCfg::loadedZfwGoesInAsItStands_data()
@@ -487,7 +592,10 @@ void TestAircraftCfg::faults_data()
     const QMap<QString, QString> errors = {
         // A save clears the read-only state, as it does after every save.
         {QStringLiteral("read-only file"), QString()},
-        {QStringLiteral("read-only file in a folder without write permission"), QString()},
+        // No copy of the original can be made there, so nothing is written.
+        {QStringLiteral("read-only file in a folder without write permission"),
+         QStringLiteral("Копия исходного файла %1.kestavo-original не создана: File access "
+                        "denied. AirCraft.cfg не изменён")},
         // Only the simulator's own file is updated; a missing one is never made up.
         {QStringLiteral("new file in a folder without write permission"),
          QStringLiteral("File not found")},
@@ -538,7 +646,11 @@ void TestAircraftCfg::faults()
         if (error.contains(QStringLiteral("%1")))
             error = error.arg(path);
         ExpectBoxes({ErrorBox(WithFullStop(error))});
-        QCOMPARE(FolderSnapshot(folder), before);
+        // The copy of the original is made before the write, and may stay as it came.
+        QMap<QString, QByteArray> after = FolderSnapshot(folder);
+        const QByteArray kept = after.take(QStringLiteral("AirCraft.cfg.kestavo-original"));
+        QVERIFY(kept.isEmpty() || kept.endsWith(": " + old));
+        QCOMPARE(after, before);
     }
 
     // Once the fault is gone, the program still saves.
