@@ -8,8 +8,8 @@
 class QCloseEvent;
 
 // The main window: it holds the load sheet (its sliders and value fields are the only
-// storage of the load values) and carries the handlers of its controls. The handlers
-// are defined in the source file of their subject (core/, files/, ui/).
+// storage of the load values) and carries the handlers of its controls. Each group of
+// handlers is defined in the source file of its subject, named above the group.
 class TForm1 : public QMainWindow, public Ui_TForm1 {
     Q_OBJECT
 public:
@@ -20,10 +20,10 @@ public:
     LazyFileDialog OpenDialog1{FileDialog::Mode::Open, this};
     LazyFileDialog SaveDialog1{FileDialog::Mode::Save, this};
 
-    // Creation handler, run by the start-up once all controls exist.
+    // Creation handler, run by the start-up once all controls exist: core/Layouts.cpp.
     void FormCreate(QObject* Sender);
 
-    // Load sliders.
+    // Load sliders: core/Sliders.cpp.
     void ScrollBar1Change(QObject* Sender);
     void ScrollBar2Change(QObject* Sender);
     void ScrollBar3Change(QObject* Sender);
@@ -31,31 +31,35 @@ public:
     void ScrollBar5Change(QObject* Sender);
     void ScrollBar6Change(QObject* Sender);
 
-    // Cabin layouts.
+    // Cabin layouts: core/Layouts.cpp.
     void RadioregularClick(QObject* Sender);
     void RadiocharterClick(QObject* Sender);
 
-    // Weight units.
+    // Weight units: core/Units.cpp.
     void Radio_kgClick(QObject* Sender);
     void Radio_lbsClick(QObject* Sender);
 
-    // Random load.
+    // Random load: core/RandomLoad.cpp.
     void RadioFullClick(QObject* Sender);
     void RadioMiddleClick(QObject* Sender);
     void RadioEmptyClick(QObject* Sender);
     void btnloadClick(QObject* Sender);
 
-    // Files.
+    // Payload files: files/Payload.cpp.
     void SavePayload1Click(QObject* Sender);
     void LoadPayload1Click(QObject* Sender);
+    // The aircraft's AirCraft.cfg: files/AircraftCfg.cpp.
     void Btn_openClick(QObject* Sender);
     void BitBtn1Click(QObject* Sender);
+    // The load report: files/Report.cpp.
     void BtnReportClick(QObject* Sender);
 
-    // Windows and languages.
+    // Closing the program: ui/Unit1.cpp.
     void BitBtn2Click(QObject* Sender);
+    // Interface languages: ui/Languages.cpp.
     void N1Click(QObject* Sender);
     void English1Click(QObject* Sender);
+    // The Settings and About windows: ui/Unit3.cpp, ui/Unit2.cpp.
     void Settings1Click(QObject* Sender);
     void AboutClick(QObject* Sender);
 
