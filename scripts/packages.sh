@@ -1,8 +1,9 @@
 # Sourced by the project's scripts: installs the Debian packages it is given that are
 # not installed yet, as root or through sudo.
 
-# What every build needs.
-KESTAVO_BUILD_PACKAGES=(qt6-base-dev cmake g++ ninja-build libjpeg-dev fonts-liberation qt6-translations-l10n)
+# What every build needs (Qt SVG renders the icons from the scalable one).
+KESTAVO_BUILD_PACKAGES=(qt6-base-dev qt6-svg-dev cmake g++ ninja-build libjpeg-dev fonts-liberation
+  qt6-translations-l10n)
 
 install_packages() {
   local missing=() p

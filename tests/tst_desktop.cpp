@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
 
 // What the desktop is told about the windows: the names a screen reader speaks, in the
 // current language; radio buttons that are radio buttons and act through a click; glyphs
@@ -29,6 +30,7 @@ private slots:
     void spokenCaption_data();
     void spokenCaption();
     void glyphsPaintedForScaledScreens();
+    void windowIconAtEverySize();
 };
 
 namespace {
@@ -242,6 +244,30 @@ void TestDesktop::glyphsPaintedForScaledScreens()
             QCOMPARE(scaled.size(), QSize(36, 36));
             QCOMPARE(scaled.devicePixelRatio(), 2.0);
         }
+    }
+}
+
+void TestDesktop::windowIconAtEverySize()
+{
+    // Every window carries the icon theme's sizes, each drawn from the scalable icon: a task
+    // switcher asking for 256 pixels gets them sharp, not a small picture blown up.
+    const QList<int> sizes = {16, 24, 32, 48, 64, 128, 256};
+    for (QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2),
+                            static_cast<QWidget*>(Form3)}) {
+        const QIcon icon = window->windowIcon();
+        QList<int> available;
+        for (const QSize& size : icon.availableSizes()) {
+            QCOMPARE(size.height(), size.width());
+            available.append(size.width());
+        }
+        std::sort(available.begin(), available.end());
+        QCOMPARE(available, sizes);
+        // The picture itself: the gold beam across the middle, nothing in the corner.
+        const QImage large = icon.pixmap(QSize(256, 256), 1.0).toImage();
+        QCOMPARE(large.size(), QSize(256, 256));
+        QCOMPARE(qAlpha(large.pixel(128, 154)), 255);
+        QVERIFY(qRed(large.pixel(128, 154)) > qBlue(large.pixel(128, 154)));
+        QCOMPARE(qAlpha(large.pixel(0, 255)), 0);
     }
 }
 

@@ -5,33 +5,34 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 
+#include <QApplication>
+#include <QDirIterator>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
 
 namespace {
-void SetIcon(QWidget* window)
+// Every size the icon theme has, each rendered from the scalable icon: a window manager or
+// task switcher asking for a large icon gets a sharp one, not an enlarged small one.
+QIcon AppIcon()
 {
-    window->setWindowIcon(QIcon(QStringLiteral(":/kestavo.xpm")));
+    QIcon icon;
+    QDirIterator files(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext())
+        icon.addFile(files.next());
+    return icon;
 }
 } // namespace
 
-// Resources of a static library are registered by hand.
-static void InitResources()
-{
-    Q_INIT_RESOURCE(kestavo);
-}
-
 void CreateForms()
 {
-    InitResources();
+    // One icon for every window, message boxes and file dialogs included.
+    QApplication::setWindowIcon(AppIcon());
     auto* main = new TForm1();
-    SetIcon(main);
     RunGuarded([main] { main->FormCreate(main); });
     Form2 = new TForm2();
-    SetIcon(Form2);
     Form3 = new TForm3();
-    SetIcon(Form3);
 }
 
 void DestroyForms()

@@ -3,7 +3,6 @@
 #include "ui/Startup.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char* argv[])
 {
@@ -12,7 +11,6 @@ int main(int argc, char* argv[])
     SetAppTitle(QStringLiteral("Kestavo"));
     // Lets the desktop match the windows with the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.kestavo"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kestavo.xpm")));
     // The main window's close ends the program explicitly, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
     CreateForms();
