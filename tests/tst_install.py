@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Kestavo installed as Linux desktops expect it: the install tree and the Debian package
-hold the program, its picture library, a valid menu entry, the theme's icons and valid
-AppStream data; the menu entry's command then starts the installed program, which finds
-its picture library.
+hold the program (with no RUNPATH), its picture library, a valid menu entry, the theme's
+icons with the scalable one, valid AppStream data, the copyright, changelog and manual
+page; lintian finds nothing wrong with the package; the menu entry's command then starts
+the installed program, which finds its picture library.
 
 Usage: tst_install.py <build folder> <cmake> <cpack>
 """
@@ -15,17 +16,20 @@ import struct
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ElementTree
 
 sys.dont_write_bytecode = True  # no cache files in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_session import run  # noqa: E402
 
 APP_ID = "org.example.kestavo"
-ICON_SIZES = (16, 32, 64, 128, 256)
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+DOCS = ("share/doc/kestavo/copyright", "share/doc/kestavo/changelog.gz",
+        "share/man/man1/Kestavo.1.gz")
 
 
-def call(*args):
-    done = subprocess.run(args, capture_output=True, text=True, timeout=300)
+def call(*args, timeout=300):
+    done = subprocess.run(args, capture_output=True, text=True, timeout=timeout)
     assert done.returncode == 0, f"{' '.join(args)}: {done.stdout}{done.stderr}"
     return done.stdout
 
@@ -40,8 +44,12 @@ def png_size(path):
 def check_tree(usr):
     share = os.path.join(usr, "share")
     for path in ("bin/Kestavo", "share/kestavo/Kestavo.dll",
-                 f"share/applications/{APP_ID}.desktop", f"share/metainfo/{APP_ID}.metainfo.xml"):
+                 f"share/applications/{APP_ID}.desktop", f"share/metainfo/{APP_ID}.metainfo.xml",
+                 *DOCS):
         assert os.path.isfile(os.path.join(usr, path)), f"not installed: {path}"
+    # Its libraries are the system's; a RUNPATH would only widen the search.
+    dynamic = call("readelf", "-d", os.path.join(usr, "bin", "Kestavo"))
+    assert "RUNPATH" not in dynamic and "RPATH" not in dynamic, dynamic
     entry_path = os.path.join(share, "applications", f"{APP_ID}.desktop")
     call("desktop-file-validate", entry_path)
     call("appstreamcli", "validate", "--no-net", "--pedantic",
@@ -59,6 +67,9 @@ def check_tree(usr):
         path = os.path.join(share, "icons", "hicolor", f"{size}x{size}", "apps", f"{icon}.png")
         assert os.path.isfile(path), f"no {size} px icon {icon}"
         assert png_size(path) == (size, size), f"{path} is {png_size(path)}"
+    svg = os.path.join(share, "icons", "hicolor", "scalable", "apps", f"{icon}.svg")
+    assert os.path.isfile(svg), f"no scalable icon {icon}"
+    assert ElementTree.parse(svg).getroot().tag == "{http://www.w3.org/2000/svg}svg", svg
     command = shlex.split(entry["Exec"])
     bindir = os.path.join(usr, "bin")
     assert shutil.which(command[0], path=bindir), f"Exec {command[0]!r} is not the program"
@@ -78,8 +89,15 @@ def check_package(build, cpack, scratch):
     for path in ("./usr/bin/Kestavo", "./usr/share/kestavo/Kestavo.dll",
                  f"./usr/share/applications/{APP_ID}.desktop",
                  f"./usr/share/metainfo/{APP_ID}.metainfo.xml",
-                 f"./usr/share/icons/hicolor/64x64/apps/{APP_ID}.png"):
+                 f"./usr/share/icons/hicolor/48x48/apps/{APP_ID}.png",
+                 f"./usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",
+                 *(f"./usr/{doc}" for doc in DOCS)):
         assert path in files, f"the package lacks {path}"
+    # Debian's own checks of a package (copyright, changelog, manual page, section,
+    # description...): no error and no warning.
+    report = call("lintian", "--fail-on", "error,warning", "--no-tag-display-limit", deb,
+                  timeout=240)
+    assert not any(line[:2] in ("E:", "W:") for line in report.splitlines()), report
 
 
 def started_with_its_picture(p):
