@@ -2,6 +2,9 @@
 
 #include "controls/Colors.h"
 
+#include <QApplication>
+#include <QEvent>
+
 namespace {
 bool IsPlainNumber(const QString& text)
 {
@@ -13,10 +16,10 @@ bool IsPlainNumber(const QString& text)
 }
 } // namespace
 
-Edit::Edit(QWidget* parent) : QLineEdit(parent)
+Edit::Edit(QWidget* parent) : QLineEdit(parent), color_(cl3DLight)
 {
     setReadOnly(true);
-    SetColor(cl3DLight);
+    ApplyColor();
 }
 
 void Edit::SetText(const QString& text)
@@ -48,15 +51,51 @@ QColor Edit::Color() const
     return palette().color(QPalette::Base);
 }
 
+void Edit::SetColor(QPalette::ColorRole color)
+{
+    color_ = color;
+    ApplyColor();
+}
+
 void Edit::SetColor(const QColor& color)
 {
+    color_ = color;
+    ApplyColor();
+}
+
+void Edit::changeEvent(QEvent* event)
+{
+    // The user switched the colour scheme: the roles have new colours.
+    if (event->type() == QEvent::PaletteChange && !applying_)
+        ApplyColor();
+    QLineEdit::changeEvent(event);
+}
+
+void Edit::ApplyColor()
+{
+    // The colours come from the palette the field inherits; the roles set here are its own.
+    const QPalette scheme =
+        parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
+    const auto* role = std::get_if<QPalette::ColorRole>(&color_);
+    QColor background = role ? scheme.color(*role) : std::get<QColor>(color_);
+    QColor text = scheme.color(clWindowText);
+    if (role && ContrastRatio(background, text) < kReadableContrast) {
+        // Some dark schemes set only the main roles and keep the light defaults of the 3-D
+        // ones under their light text: the scheme's own field colours read there.
+        background = scheme.color(QPalette::Base);
+        text = scheme.color(QPalette::Text);
+    }
     // Every recalculation sets the colour of the take-off weight; a palette change costs
     // a round of events and a repaint even when nothing changes.
-    if (testAttribute(Qt::WA_SetPalette) && palette().color(QPalette::Base) == color &&
-        palette().color(QPalette::Window) == color)
+    const QPalette& current = palette();
+    if (testAttribute(Qt::WA_SetPalette) && current.color(QPalette::Base) == background &&
+        current.color(QPalette::Window) == background && current.color(QPalette::Text) == text)
         return;
-    QPalette p = palette();
-    p.setColor(QPalette::Base, color);
-    p.setColor(QPalette::Window, color);
+    QPalette p = current;
+    p.setColor(QPalette::Base, background);
+    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::Text, text);
+    applying_ = true;
     setPalette(p);
+    applying_ = false;
 }

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QLineEdit>
+#include <QPalette>
+#include <variant>
 
 // A read-only value field: its text is the storage of one value of the load sheet.
 class Edit : public QLineEdit {
@@ -12,6 +14,19 @@ public:
     QString Text() const { return text(); }
     void SetText(const QString& text);
 
+    // The background shown.
     QColor Color() const;
+    // A system colour: a role of the palette, followed when the colour scheme changes.
+    void SetColor(QPalette::ColorRole color);
+    // A fixed colour, the same in every scheme.
     void SetColor(const QColor& color);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void ApplyColor();
+
+    std::variant<QPalette::ColorRole, QColor> color_;
+    bool applying_ = false;
 };

@@ -92,7 +92,8 @@ void TestLoadSheet::recalculate()
     QTEST(Results(), "results");
     QFETCH(bool, overweight);
     QCOMPARE(Overweight, std::uint8_t(overweight));
-    QCOMPARE(Form1->edt_mtow->Color(), overweight ? clRed : cl3DLight);
+    QCOMPARE(Form1->edt_mtow->Color(),
+             overweight ? clRed : Form1->edt_mtow->palette().color(cl3DLight));
     QCOMPARE(EmptyWeight, pounds ? 180000 : 82000);
     QCOMPARE(MaxTakeoffWeight, pounds ? 408200 : 185300);
     // Converting always starts from freshly read kilograms, so repeated calls agree.
@@ -117,13 +118,14 @@ void TestLoadSheet::overweightBoundary()
     SetInputs(0, 0, 0, 0, 20000, fuel);
     Recalculate();
     QCOMPARE(bool(Overweight), overweight);
-    QCOMPARE(Form1->edt_mtow->Color(), overweight ? clRed : cl3DLight);
+    QCOMPARE(Form1->edt_mtow->Color(),
+             overweight ? clRed : Form1->edt_mtow->palette().color(cl3DLight));
 
     // Back below the limit, the colour and the flag return to normal.
     SetInputs(0, 0, 0, 0, 20000, 0);
     Recalculate();
     QCOMPARE(Overweight, std::uint8_t(0));
-    QCOMPARE(Form1->edt_mtow->Color(), cl3DLight);
+    QCOMPARE(Form1->edt_mtow->Color(), Form1->edt_mtow->palette().color(cl3DLight));
 }
 
 void TestLoadSheet::overflowShowsErrorNotWrappedValue()

@@ -1,4 +1,5 @@
 #include "controls/Colors.h"
+#include "controls/Guard.h"
 #include "core/Globals.h"
 #include "core/LoadSheet.h"
 #include "core/Units.h"
@@ -11,10 +12,15 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -29,6 +35,8 @@ private slots:
     void windows();
     void tabOrder_data();
     void tabOrder();
+    void colorsFollowTheScheme_data();
+    void colorsFollowTheScheme();
     void menuShowsOneWindowCentredThenWhereItWas_data();
     void menuShowsOneWindowCentredThenWhereItWas();
 
@@ -175,7 +183,7 @@ void TestWindows::windows()
     QVERIFY(flags & Qt::WindowSystemMenuHint);
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QCOMPARE(bool(flags & Qt::WindowMinimizeButtonHint), minimise);
-    QCOMPARE(form->palette().color(QPalette::Window), clBtnFace);
+    QCOMPARE(form->palette().color(QPalette::Window), QApplication::palette().color(clBtnFace));
 
     // Escape does not close these windows: they are not dialogs.
     MenuCommandOf(window)->trigger();
@@ -199,7 +207,7 @@ void TestWindows::windows()
         for (Edit* e :
              {Form3->edt_person, Form3->edt_person_lbs, Form3->edt_bag, Form3->edt_bag_lbs}) {
             QVERIFY(e->isReadOnly());
-            QCOMPARE(e->Color(), cl3DLight);
+            QCOMPARE(e->Color(), e->palette().color(cl3DLight));
         }
         QCOMPARE(Form3->BtnSaveSettings->GlyphKind(), BitBtn::Kind::Retry);
         QVERIFY(Form3->BtnSaveSettings->GlyphAbove());
@@ -209,7 +217,7 @@ void TestWindows::windows()
     } else {
         for (Edit* e : {Form2->Edit1, Form2->Edit2}) {
             QVERIFY(e->isReadOnly());
-            QCOMPARE(e->Color(), clScrollBar);
+            QCOMPARE(e->Color(), e->palette().color(clScrollBar));
         }
         QCOMPARE(Form2->BitBtn1->GlyphKind(), BitBtn::Kind::Ignore);
         QVERIFY(!Form2->BitBtn1->GlyphAbove());
@@ -234,6 +242,89 @@ void TestWindows::tabOrder()
     QFETCH(QStringList, expected);
     QWidget* form = WindowNamed(window);
     QCOMPARE(TabChain(form->findChild<QWidget*>(expected.first()), form), expected);
+}
+
+void TestWindows::colorsFollowTheScheme_data()
+{
+    QTest::addColumn<QPalette>("scheme");
+    QTest::addColumn<bool>("fieldsOnBase"); // the 3-D roles do not carry the text
+    const QPalette light = QApplication::style()->standardPalette();
+    QTest::newRow("light") << light << false;
+    // A dark scheme as the desktops make them: every role derived from a dark face.
+    QTest::newRow("dark") << QPalette(QColor(49, 54, 59), QColor(49, 54, 59)) << false;
+    // A dark scheme that sets only the main roles and keeps the light 3-D defaults.
+    QPalette partial = light;
+    for (auto [role, color] : {std::pair{QPalette::Window, QColor(53, 53, 53)},
+                               {QPalette::Button, QColor(53, 53, 53)},
+                               {QPalette::Base, QColor(35, 35, 35)},
+                               {QPalette::WindowText, QColor(Qt::white)},
+                               {QPalette::Text, QColor(Qt::white)},
+                               {QPalette::ButtonText, QColor(Qt::white)}})
+        partial.setColor(role, color);
+    QTest::newRow("dark, main roles only") << partial << true;
+}
+
+void TestWindows::colorsFollowTheScheme()
+{
+    QFETCH(QPalette, scheme);
+    QFETCH(bool, fieldsOnBase);
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    // An overweight load: the take-off weight turns red.
+    const auto overweight = [] {
+        RunGuarded([] {
+            Form1->ScrollBar4->SetPosition(Form1->ScrollBar4->Max());
+            Form1->ScrollBar6->SetPosition(Form1->ScrollBar6->Max());
+        });
+        QCOMPARE(Overweight, std::uint8_t(1));
+    };
+    const QColor face = scheme.color(clBtnFace);
+    const auto check = [&](const char* when) {
+        for (QWidget* window :
+             {Form1->centralWidget(), static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form3)}) {
+            const QString where = window->objectName() + u' ' + QLatin1String(when);
+            // The window paints the scheme's face, not a colour of its own.
+            QCOMPARE(window->grab().toImage().pixelColor(3, 3), face);
+            // Captions are drawn in the scheme's text colours on that face.
+            for (QWidget* w : window->findChildren<QWidget*>()) {
+                const bool caption = qobject_cast<QLabel*>(w) ||
+                                     qobject_cast<QAbstractButton*>(w) ||
+                                     qobject_cast<QGroupBox*>(w);
+                if (!caption || !w->isEnabled()) // a disabled one is greyed on purpose
+                    continue;
+                const QColor text = w->palette().color(w->foregroundRole());
+                QVERIFY2(ContrastRatio(text, face) >= kReadableContrast,
+                         qPrintable(w->objectName() + u' ' + where));
+            }
+            for (Edit* e : window->findChildren<Edit*>()) {
+                const QString what = e->objectName() + u' ' + where;
+                const QColor text = e->palette().color(QPalette::Text);
+                QVERIFY2(ContrastRatio(e->Color(), text) >= kReadableContrast, qPrintable(what));
+                if (e == Form1->edt_mtow) {
+                    QCOMPARE(e->Color(), clRed);
+                    continue;
+                }
+                const QPalette::ColorRole role = window == Form2 ? clScrollBar : cl3DLight;
+                QCOMPARE(e->Color(), scheme.color(fieldsOnBase ? QPalette::Base : role));
+                QCOMPARE(text, scheme.color(fieldsOnBase ? QPalette::Text : clWindowText));
+            }
+        }
+    };
+
+    // The user switches the scheme while the program runs...
+    overweight();
+    QApplication::setPalette(scheme);
+    QCoreApplication::processEvents(); // Qt hands the new palette on to the widgets
+    check("after a switch");
+    // ...or starts it under that scheme.
+    RestartProgram();
+    overweight();
+    check("from the start");
+    // Back to the scheme before: the fields follow again.
+    QApplication::setPalette(before);
+    QCoreApplication::processEvents();
+    QCOMPARE(Form1->edt_zfw->Color(), before.color(cl3DLight));
+    QCOMPARE(Form1->edt_zfw->palette().color(QPalette::Text), before.color(clWindowText));
 }
 
 void TestWindows::menuShowsOneWindowCentredThenWhereItWas_data()

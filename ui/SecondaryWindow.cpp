@@ -30,11 +30,9 @@ void ApplySecondaryWindowDesign(QWidget* window, int width, int height)
     font.setBold(true);
     window->setFont(font);
     window->setFixedSize(width, height);
+    // Filled with the palette's face colour, so a change of colour scheme repaints it.
     window->setAutoFillBackground(true);
-    QPalette p = window->palette();
-    p.setColor(QPalette::Window, clBtnFace);
-    p.setColor(QPalette::Button, clBtnFace);
-    window->setPalette(p);
+    window->setBackgroundRole(clBtnFace);
 }
 
 bool PressFocusedButton(QWidget* window, QKeyEvent* event)

@@ -47,11 +47,9 @@ void TForm1::ApplyDesign()
     font.setBold(true);
     centralwidget->setFont(font);
     centralwidget->setFixedSize(519, 632);
+    // Filled with the palette's face colour, so a change of colour scheme repaints it.
     centralwidget->setAutoFillBackground(true);
-    QPalette p = centralwidget->palette();
-    p.setColor(QPalette::Window, clBtnFace);
-    p.setColor(QPalette::Button, clBtnFace);
-    centralwidget->setPalette(p);
+    centralwidget->setBackgroundRole(clBtnFace);
 
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
