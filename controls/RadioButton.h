@@ -19,4 +19,6 @@ public:
 protected:
     // Qt would toggle the state itself; the state changes only through SetChecked.
     void nextCheckState() override {}
+    // An arrow key checks the next or previous button of the group, as a click does.
+    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -3,10 +3,13 @@
 #include "controls/Label.h"
 #include "controls/RadioButton.h"
 #include "controls/ScrollBar.h"
+#include "core/Globals.h"
 #include "harness/AppFixture.h"
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
+#include "ui/Unit1.h"
 
+#include <QGroupBox>
 #include <QTest>
 
 class TestControls : public AppFixture {
@@ -18,6 +21,10 @@ private slots:
     void userMoveEntersGuardedHandler();
     void errorStopsArrowAutoRepeat();
     void radioButtonRules();
+    void radioArrowKeys_data();
+    void radioArrowKeys();
+    void radioArrowKeysInTheMainWindow_data();
+    void radioArrowKeysInTheMainWindow();
     void strToInt_data();
     void strToInt();
     void intToStr();
@@ -213,6 +220,164 @@ void TestControls::radioButtonRules()
     QTest::mouseClick(&c, Qt::LeftButton);
     QVERIFY(c.Checked());
     QCOMPARE(clicks, QStringList({"b", "c"}));
+}
+
+void TestControls::radioArrowKeys_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("checkedBefore");
+    QTest::addColumn<bool>("handlerFails"); // the handler of the button reached raises
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QString>("checked");
+    QTest::addColumn<QStringList>("clicks");
+    // The group in tab order: a, b (disabled), c, d (hidden), e; from the top of the box
+    // they stand c, e, a, so the order is not the layout's.
+    const int none = Qt::NoModifier;
+    QTest::newRow("Down: next, a disabled one passed by")
+        << "a" << int(Qt::Key_Down) << none << "" << false << "c"
+        << "c" << QStringList{"c"};
+    QTest::newRow("Right: as Down") << "a" << int(Qt::Key_Right) << none << "" << false << "c"
+                                    << "c" << QStringList{"c"};
+    QTest::newRow("a hidden one passed by")
+        << "c" << int(Qt::Key_Down) << none << "" << false << "e"
+        << "e" << QStringList{"e"};
+    QTest::newRow("Down from the last: round to the first, not into another group")
+        << "e" << int(Qt::Key_Down) << none << "" << false << "a"
+        << "a" << QStringList{"a"};
+    QTest::newRow("Up from the first: round to the last")
+        << "a" << int(Qt::Key_Up) << none << "" << false << "e"
+        << "e" << QStringList{"e"};
+    QTest::newRow("Left: previous") << "c" << int(Qt::Key_Left) << none << "" << false << "a"
+                                    << "a" << QStringList{"a"};
+    QTest::newRow("the button reached is already checked: focus only")
+        << "a" << int(Qt::Key_Down) << none << "c" << false << "c"
+        << "c" << QStringList{};
+    QTest::newRow("the checked one moves on")
+        << "c" << int(Qt::Key_Down) << none << "c" << false << "e"
+        << "e" << QStringList{"e"};
+    QTest::newRow("with Alt: nothing")
+        << "a" << int(Qt::Key_Down) << int(Qt::AltModifier) << "" << false << "a"
+        << "" << QStringList{};
+    QTest::newRow("a failing handler ends in the error box")
+        << "a" << int(Qt::Key_Down) << none << "" << true << "c"
+        << "c" << QStringList{"c"};
+}
+
+void TestControls::radioArrowKeys()
+{
+    QFETCH(QString, start);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, checkedBefore);
+    QFETCH(bool, handlerFails);
+    QWidget window;
+    window.resize(300, 200);
+    QGroupBox group(&window);
+    group.setGeometry(0, 0, 150, 200);
+    QStringList clicks;
+    QMap<QString, RadioButton*> buttons;
+    const QList<std::pair<QString, int>> places = {
+        {"a", 120}, {"b", 150}, {"c", 20}, {"d", 90}, {"e", 60}};
+    for (const auto& [name, top] : places) {
+        auto* button = new RadioButton(&group);
+        button->setObjectName(name);
+        button->setText(name);
+        button->setGeometry(8, top, 100, 17);
+        button->OnClick = [&clicks, &handlerFails, name](QObject*) {
+            clicks << name;
+            if (handlerFails)
+                throw AppError(QStringLiteral("Disk full"));
+        };
+        buttons[name] = button;
+    }
+    buttons["b"]->setEnabled(false);
+    buttons["d"]->hide();
+    QGroupBox otherGroup(&window);
+    otherGroup.setGeometry(150, 0, 150, 200);
+    RadioButton elsewhere(&otherGroup);
+    elsewhere.OnClick = [&clicks](QObject*) { clicks << "elsewhere"; };
+    if (!checkedBefore.isEmpty()) {
+        const bool fails = std::exchange(handlerFails, false);
+        buttons[checkedBefore]->SetChecked(true);
+        handlerFails = fails;
+        clicks.clear();
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    buttons[start]->setFocus();
+
+    QTest::keyClick(buttons[start], Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QTEST(QApplication::focusWidget()->objectName(), "focused");
+    QString checked;
+    for (RadioButton* b : std::as_const(buttons))
+        if (b->Checked())
+            checked += b->objectName();
+    QTEST(checked, "checked"); // one at most: the others were unchecked
+    QTEST(clicks, "clicks");
+    if (handlerFails)
+        ExpectBoxes({ErrorBox("Disk full.")});
+    else
+        ExpectNoBox();
+}
+
+namespace {
+// What the handlers of the main window's radio groups change.
+QString RadioState()
+{
+    return QStringLiteral("%1 %2 %3")
+        .arg(UnitKg ? "kg" : "lbs", LayoutThreeClass ? "three-class" : "two-class",
+             Form1->btnload->isEnabled() ? "load" : "-");
+}
+} // namespace
+
+void TestControls::radioArrowKeysInTheMainWindow_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("checked");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("weight unit, Down") << "Radio_kg" << int(Qt::Key_Down) << "Radio_lbs"
+                                       << "lbs three-class -";
+    QTest::newRow("weight unit, Up round") << "Radio_kg" << int(Qt::Key_Up) << "Radio_lbs"
+                                           << "lbs three-class -";
+    QTest::newRow("cabin layout, Right") << "Radioregular" << int(Qt::Key_Right) << "Radiocharter"
+                                         << "kg two-class -";
+    QTest::newRow("cabin layout, Left round")
+        << "Radioregular" << int(Qt::Key_Left) << "Radiocharter"
+        << "kg two-class -";
+    // RadioEmpty stands right of RadioFull, RadioMiddle below it: the tab order decides.
+    QTest::newRow("random load, Right in tab order")
+        << "RadioFull" << int(Qt::Key_Right) << "RadioMiddle"
+        << "kg three-class load";
+    QTest::newRow("random load, Down round") << "RadioEmpty" << int(Qt::Key_Down) << "RadioFull"
+                                             << "kg three-class load";
+    QTest::newRow("random load, Up round") << "RadioFull" << int(Qt::Key_Up) << "RadioEmpty"
+                                           << "kg three-class load";
+}
+
+void TestControls::radioArrowKeysInTheMainWindow()
+{
+    QFETCH(QString, start);
+    QFETCH(int, key);
+    QFETCH(QString, checked);
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    auto* from = Form1->findChild<RadioButton*>(start);
+    QVERIFY(from);
+    from->setFocus();
+
+    QTest::keyClick(from, Qt::Key(key));
+
+    auto* to = Form1->findChild<RadioButton*>(checked);
+    QCOMPARE(QApplication::focusWidget(), to);
+    for (RadioButton* b :
+         from->parentWidget()->findChildren<RadioButton*>(Qt::FindDirectChildrenOnly))
+        QCOMPARE(b->Checked(), b == to);
+    QTEST(RadioState(), "state"); // the handler of the button reached ran
+    ExpectNoBox();
 }
 
 void TestControls::strToInt_data()
