@@ -5,7 +5,11 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 
+#include <QDialogButtonBox>
+#include <QFile>
 #include <QGroupBox>
+#include <QLibraryInfo>
+#include <QPushButton>
 #include <QTest>
 
 class TestLanguages : public AppFixture {
@@ -19,6 +23,9 @@ private slots:
     void resultsCaptionFollowsUnitAndLanguage();
     void whatTheSwitchLeavesAlone();
     void menuCommandsSwitch();
+    void qtTextsFollowTheLanguage_data();
+    void qtTextsFollowTheLanguage();
+    void qtWidgetsRetranslateOursKeepTheirTexts();
 };
 
 namespace {
@@ -199,6 +206,66 @@ void TestLanguages::menuCommandsSwitch()
     Form1->N1->trigger();
     QCOMPARE(Form1->Radioregular->text(), QStringLiteral("Трёхклассная компоновка"));
     QCOMPARE(LangRussian, std::uint8_t(1));
+}
+
+void TestLanguages::qtTextsFollowTheLanguage_data()
+{
+    QVERIFY2(QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                           QStringLiteral("/qtbase_ru.qm")),
+             "Qt's Russian translation is missing: install qt6-translations-l10n");
+    QTest::addColumn<QByteArray>("context");
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("russian");
+    QTest::newRow("file dialog: Look in")
+        << QByteArray("QFileDialog") << QByteArray("Look in:") << QStringLiteral("Перейти к:");
+    QTest::newRow("file dialog: Open")
+        << QByteArray("QFileDialog") << QByteArray("Open") << QStringLiteral("Открыть");
+    QTest::newRow("file dialog: Save As")
+        << QByteArray("QFileDialog") << QByteArray("Save As") << QStringLiteral("Сохранить как");
+    QTest::newRow("standard button: Cancel")
+        << QByteArray("QPlatformTheme") << QByteArray("Cancel") << QStringLiteral("Отмена");
+}
+
+void TestLanguages::qtTextsFollowTheLanguage()
+{
+    QFETCH(QByteArray, context);
+    QFETCH(QByteArray, source);
+    const auto text = [&] {
+        return QCoreApplication::translate(context.constData(), source.constData());
+    };
+    QTEST(text(), "russian"); // the program starts in Russian
+    ChooseLanguage(true);
+    QCOMPARE(text(), QString::fromLatin1(source));
+    ChooseLanguage(false);
+    ChooseLanguage(false);
+    QTEST(text(), "russian");
+    ChooseLanguage(true); // one switch drops it, however often Russian was chosen
+    QCOMPARE(text(), QString::fromLatin1(source));
+}
+
+void TestLanguages::qtWidgetsRetranslateOursKeepTheirTexts()
+{
+    // Qt's widgets change their texts when the language-change events arrive; the
+    // program's windows, which set their own, must not be reset by them.
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    auto* lookIn = Form1->OpenDialog1->findChild<QLabel*>(QStringLiteral("lookInLabel"));
+    QVERIFY(lookIn);
+    const auto switchTo = [](bool english) {
+        ChooseLanguage(english);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    };
+    switchTo(true);
+    QCOMPARE(lookIn->text(), QStringLiteral("Look in:"));
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
+    QCOMPARE(Form1->BitBtn2->text(), QStringLiteral("Exit"));
+    QCOMPARE(Form3->GroupBox1->title(), QStringLiteral("Weights for passanger and his luggage"));
+    switchTo(false);
+    QCOMPARE(lookIn->text(), QStringLiteral("Перейти к:"));
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
+    QCOMPARE(Form1->BitBtn2->text(), QStringLiteral("Выход из программы"));
+    QCOMPARE(Form1->Radio_lbs->text(), QStringLiteral("Lbs"));
+    QCOMPARE(Form3->GroupBox1->title(),
+             QStringLiteral("Вес одного пассажира и багажа для одного пассажира"));
 }
 
 QTEST_MAIN(TestLanguages)

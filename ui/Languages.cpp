@@ -8,7 +8,10 @@
 #include "ui/Unit3.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace {
 
@@ -129,7 +132,38 @@ void Apply(const Step& step, bool english)
     }
 }
 
+struct QtTranslation {
+    QTranslator translator;
+    bool installed = false;
+};
+
+QtTranslation& QtRussian()
+{
+    static QtTranslation russian;
+    return russian;
+}
+
 } // namespace
+
+void UseQtTexts(Language language)
+{
+    QtTranslation& russian = QtRussian();
+    if (language == Language::English) {
+        if (russian.installed)
+            QCoreApplication::removeTranslator(&russian.translator);
+        russian.installed = false;
+        return;
+    }
+    // Without Debian's translations installed, Qt's texts simply stay English.
+    if (russian.installed ||
+        (russian.translator.isEmpty() &&
+         !russian.translator.load(QStringLiteral("qtbase_ru"),
+                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))))
+        return;
+    // Qt announces the change to every window; Qt's own widgets take their new texts from
+    // it, ours set theirs themselves and ignore it.
+    russian.installed = QCoreApplication::installTranslator(&russian.translator);
+}
 
 void SwitchLanguage(Language language)
 {
@@ -141,6 +175,7 @@ void SwitchLanguage(Language language)
         LangEnglish = 0;
         LangRussian = 1;
     }
+    UseQtTexts(language);
     for (const Step& step : Steps())
         Apply(step, english);
     // The sliders and the Settings window's fields are named after the captions just set.

@@ -6,3 +6,7 @@
 enum class Language { Russian, English };
 
 void SwitchLanguage(Language language);
+
+// Qt's own texts (file dialogs, standard buttons) in the interface language: Russian loads
+// Qt's Russian translation, English drops it. The start-up sets Russian.
+void UseQtTexts(Language language);

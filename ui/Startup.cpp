@@ -1,6 +1,7 @@
 #include "ui/Startup.h"
 
 #include "controls/Guard.h"
+#include "ui/Languages.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -29,6 +30,8 @@ void CreateForms()
 {
     // One icon for every window, message boxes and file dialogs included.
     QApplication::setWindowIcon(AppIcon());
+    // The program starts in Russian, Qt's own texts too.
+    UseQtTexts(Language::Russian);
     auto* main = new TForm1();
     RunGuarded([main] { main->FormCreate(main); });
     Form2 = new TForm2();
