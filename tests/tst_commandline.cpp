@@ -1,0 +1,95 @@
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// Starts the built program with config and runtime folders of its own (without the
+// latter Qt warns on standard error).
+void Start(QProcess& program, const QTemporaryDir& config, const QStringList& arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), config.path());
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(KESTAVO_EXE), arguments);
+}
+} // namespace
+
+// The program's command line, run as the user runs it: the built executable.
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void options_data();
+    void options();
+    void noArgumentsStartsTheProgram();
+};
+
+void TestCommandLine::options_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("out"); // each must appear on standard output
+    QTest::addColumn<QString>("err");     // must appear on standard error; empty: nothing there
+
+    const QStringList help = {"Usage:", "Computes the load sheet", "--help", "--version"};
+    const QStringList version = {QStringLiteral("Kestavo " KESTAVO_VERSION "\n")};
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << help << "";
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << help << "";
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << version << "";
+    QTest::newRow("-v") << QStringList{"-v"} << 0 << version << "";
+    // Qt's own options are Qt's business, not unknown ones.
+    QTest::newRow("Qt's -style, then --version")
+        << QStringList{"-style", "Fusion", "--version"} << 0 << version << "";
+    QTest::newRow("unknown long option")
+        << QStringList{"--frobnicate"} << 2 << QStringList{} << "Unknown option 'frobnicate'";
+    QTest::newRow("unknown short option")
+        << QStringList{"-x"} << 2 << QStringList{} << "Unknown option 'x'";
+    QTest::newRow("an argument") << QStringList{"load.ksv"} << 2 << QStringList{}
+                                 << "unexpected argument 'load.ksv'";
+    QTest::newRow("help before anything else")
+        << QStringList{"--help", "load.ksv"} << 0 << help << "";
+}
+
+void TestCommandLine::options()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, out);
+    QFETCH(QString, err);
+    QTemporaryDir config;
+    QProcess program;
+    Start(program, config, arguments);
+    if (!program.waitForFinished(20000)) {
+        program.kill();
+        program.waitForFinished();
+        QFAIL("the program opened its window instead of ending");
+    }
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QTEST(program.exitCode(), "exitCode");
+    const QString stdOut = QString::fromLocal8Bit(program.readAllStandardOutput());
+    const QString stdErr = QString::fromLocal8Bit(program.readAllStandardError());
+    for (const QString& part : out)
+        QVERIFY2(stdOut.contains(part), qPrintable(stdOut));
+    if (out.isEmpty())
+        QCOMPARE(stdOut, QString());
+    if (err.isEmpty()) {
+        QCOMPARE(stdErr, QString());
+    } else {
+        QVERIFY2(stdErr.startsWith(QStringLiteral("Kestavo: ")) && stdErr.contains(err),
+                 qPrintable(stdErr));
+        QVERIFY2(stdErr.contains(QStringLiteral("--help")), qPrintable(stdErr)); // what to do
+    }
+}
+
+void TestCommandLine::noArgumentsStartsTheProgram()
+{
+    QTemporaryDir config;
+    QProcess program;
+    Start(program, config, {});
+    QVERIFY(program.waitForStarted());
+    QVERIFY2(!program.waitForFinished(1500), "the program ended instead of showing its window");
+    program.kill();
+    program.waitForFinished();
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
