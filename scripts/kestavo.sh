@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs what Kestavo needs on Debian 12, builds it, then runs it or its tests.
-#   bash scripts/kestavo.sh run    build and start the program
-#   bash scripts/kestavo.sh test   build and run the whole test suite, then the fuzz targets
-#                                  for a bounded time, then the suite under the sanitizers
+#   bash scripts/kestavo.sh run    build the program alone (Release, warnings not fatal)
+#                                  and start it
+#   bash scripts/kestavo.sh test   check the code's format, build everything with warnings
+#                                  as errors and run the whole test suite, then the fuzz
+#                                  targets for a bounded time, then the suite under the
+#                                  sanitizers
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -15,23 +18,42 @@ if [ "$what" = test ]; then
     # A display for the tests that need a real one, real key presses on it; privilege tools.
     xvfb xauth xdotool util-linux
     # The desktop tests: the accessibility bus and a client of it, the checkers of the
-    # menu entry and the AppStream data, dpkg-shlibdeps and file for the Debian package.
+    # menu entry and the AppStream data, dpkg-shlibdeps and file for the Debian package,
+    # and lintian to check it.
     python3 dbus at-spi2-core python3-gi gir1.2-atspi-2.0 desktop-file-utils appstream
-    dpkg-dev file
+    dpkg-dev file lintian
+    # The format check of the tracked sources.
+    git clang-format
     # The fuzz targets: clang and its libFuzzer runtime (only recommended by clang).
     clang libclang-rt-14-dev
   )
 fi
 install_packages "${packages[@]}"
 
-cmake --preset dev
-cmake --build --preset dev
-
 case "$what" in
   run)
-    exec ./build/dev/Kestavo
+    # A newer compiler's new warning must not keep anyone from starting the program: the
+    # test command is where warnings are errors.
+    cmake --preset release
+    cmake --build --preset release
+    exec ./build/release/Kestavo
     ;;
   test)
+    # Code that clang-format would change fails the run before anything is built.
+    sources=()
+    while IFS= read -r file; do
+      if [ -f "$file" ]; then sources+=("$file"); fi
+    done < <(git ls-files -- '*.cpp' '*.h')
+    if [ ${#sources[@]} -eq 0 ]; then
+      echo "$0: no C++ sources listed by git: the format check needs a git checkout" >&2
+      exit 1
+    fi
+    if ! clang-format --dry-run --Werror "${sources[@]}"; then
+      echo "$0: clang-format would change the files above; run clang-format -i on them" >&2
+      exit 1
+    fi
+    cmake --preset dev
+    cmake --build --preset dev
     ctest --preset dev
     # Every fuzz target for 45 seconds, then the whole suite again under
     # AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -1,7 +1,8 @@
 # Sourced by the project's scripts: installs the Debian packages it is given that are
 # not installed yet, as root or through sudo.
 
-# What every build needs (Qt SVG renders the icons from the scalable one).
+# What every build needs (Qt SVG renders the icons from the scalable one); the README's
+# Install section lists them too.
 KESTAVO_BUILD_PACKAGES=(qt6-base-dev qt6-svg-dev cmake g++ ninja-build libjpeg-dev fonts-liberation
   qt6-translations-l10n)
 
