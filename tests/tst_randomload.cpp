@@ -78,13 +78,65 @@ int Field(const Edit* field)
     return field->Text().toInt();
 }
 
-// first, business, economy, passengers, baggage, cargo, cargo max, payload, ZFW
-QList<int> Result()
+// The passengers in each class and in all.
+struct Cabin {
+    int first, business, economy, pax;
+    bool operator==(const Cabin&) const = default;
+    QString Text() const
+    {
+        return QStringLiteral("{.first = %1, .business = %2, .economy = %3, .pax = %4}")
+            .arg(first)
+            .arg(business)
+            .arg(economy)
+            .arg(pax);
+    }
+};
+
+struct Hold {
+    int bag, cargo, cargoMax;
+    bool operator==(const Hold&) const = default;
+    QString Text() const
+    {
+        return QStringLiteral("{.bag = %1, .cargo = %2, .cargoMax = %3}")
+            .arg(bag)
+            .arg(cargo)
+            .arg(cargoMax);
+    }
+};
+
+struct Totals {
+    int payload, zfw;
+    bool operator==(const Totals&) const = default;
+    QString Text() const
+    {
+        return QStringLiteral("{.payload = %1, .zfw = %2}").arg(payload).arg(zfw);
+    }
+};
+
+// The load a click leaves on the sheet.
+struct Load {
+    Cabin cabin;
+    Hold hold;
+    Totals totals;
+    bool operator==(const Load&) const = default;
+    friend char* toString(const Load& l)
+    {
+        return qstrdup(qPrintable(QStringLiteral("{.cabin = %1, .hold = %2, .totals = %3}")
+                                      .arg(l.cabin.Text(), l.hold.Text(), l.totals.Text())));
+    }
+};
+
+Load Result()
 {
     const TForm1& f = *Form1;
-    return {f.ScrollBar1->Position(), f.ScrollBar2->Position(), f.ScrollBar3->Position(),
-            Field(f.edt_pax),         f.ScrollBar5->Position(), f.ScrollBar4->Position(),
-            f.ScrollBar4->Max(),      Field(f.edt_weight),      Field(f.edt_zfw)};
+    return {.cabin = {.first = f.ScrollBar1->Position(),
+                      .business = f.ScrollBar2->Position(),
+                      .economy = f.ScrollBar3->Position(),
+                      .pax = Field(f.edt_pax)},
+            .hold = {.bag = f.ScrollBar5->Position(),
+                     .cargo = f.ScrollBar4->Position(),
+                     .cargoMax = f.ScrollBar4->Max()},
+            .totals = {.payload = Field(f.edt_weight), .zfw = Field(f.edt_zfw)}};
 }
 
 // Every input field mirrors its slider and the totals follow the fields.
@@ -107,6 +159,8 @@ void CheckSheetConsistent()
     QCOMPARE(Field(f.edt_mtow), Field(f.edt_zfw) + f.ScrollBar6->Position());
 }
 } // namespace
+
+Q_DECLARE_METATYPE(Load)
 
 void TestRandomLoad::init()
 {
@@ -172,39 +226,56 @@ void TestRandomLoad::workedExamples_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QList<int>>("draws"); // R values in the order N, cargo, first, business
     QTest::addColumn<QList<int>>("asked"); // the n of each draw R(n)
-    // first, business, economy, passengers, baggage, cargo, cargo max, payload, ZFW
-    QTest::addColumn<QList<int>>("result");
+    QTest::addColumn<Load>("result");
 
     // Settings 80 and 20 kg, the empty load sheet of start-up (cargo Max 38100), no fuel.
     QTest::newRow("nearly full, three-class: economy, baggage and cargo clamped")
         << "full" << false << "empty" << QList<int>{66, 30000, 9, 33}
         << QList<int>{67, 38100, 10, 34}
-        << QList<int>{9, 33, 153, 195, 3900, 18600, 18600, 38100, 120100};
+        << Load{.cabin = {.first = 9, .business = 33, .economy = 153, .pax = 195},
+                .hold = {.bag = 3900, .cargo = 18600, .cargoMax = 18600},
+                .totals = {.payload = 38100, .zfw = 120100}};
     QTest::newRow("half empty, three-class: economy clamped at 0")
         << "empty" << false << "empty" << QList<int>{0, 1000, 9, 33}
-        << QList<int>{40, 38100, 10, 34} << QList<int>{9, 33, 0, 42, 600, 1000, 34140, 4960, 86960};
+        << QList<int>{40, 38100, 10, 34}
+        << Load{.cabin = {.first = 9, .business = 33, .economy = 0, .pax = 42},
+                .hold = {.bag = 600, .cargo = 1000, .cargoMax = 34140},
+                .totals = {.payload = 4960, .zfw = 86960}};
     QTest::newRow("nearly full, two-class, business 29")
         << "full" << true << "empty" << QList<int>{71, 5000, 29} << QList<int>{72, 38100, 30}
-        << QList<int>{0, 29, 192, 221, 4420, 5000, 16000, 27100, 109100};
+        << Load{.cabin = {.first = 0, .business = 29, .economy = 192, .pax = 221},
+                .hold = {.bag = 4420, .cargo = 5000, .cargoMax = 16000},
+                .totals = {.payload = 27100, .zfw = 109100}};
     QTest::newRow("nearly full, two-class, business 0: economy and baggage clamped")
         << "full" << true << "empty" << QList<int>{71, 5000, 0} << QList<int>{72, 38100, 30}
-        << QList<int>{0, 0, 192, 192, 3840, 5000, 18900, 24200, 106200};
+        << Load{.cabin = {.first = 0, .business = 0, .economy = 192, .pax = 192},
+                .hold = {.bag = 3840, .cargo = 5000, .cargoMax = 18900},
+                .totals = {.payload = 24200, .zfw = 106200}};
     QTest::newRow("medium, two-class: nothing clamped")
         << "medium" << true << "empty" << QList<int>{59, 100, 29} << QList<int>{60, 38100, 30}
-        << QList<int>{0, 29, 120, 149, 2980, 100, 23200, 15000, 97000};
+        << Load{.cabin = {.first = 0, .business = 29, .economy = 120, .pax = 149},
+                .hold = {.bag = 2980, .cargo = 100, .cargoMax = 23200},
+                .totals = {.payload = 15000, .zfw = 97000}};
     // On the way the class sliders hold 9 + 0 + 153, then 9 + 33 + 153 passengers, which
     // clamp the cargo to 22080 and 19440; the final limit is higher.
     QTest::newRow("from 153 aboard: cargo clamped by limits on the way")
         << "full" << false << "153 aboard" << QList<int>{0, 22799, 9, 33}
         << QList<int>{67, 22800, 10, 34}
-        << QList<int>{9, 33, 88, 130, 2600, 19440, 25100, 32440, 114440};
+        << Load{.cabin = {.first = 9, .business = 33, .economy = 88, .pax = 130},
+                .hold = {.bag = 2600, .cargo = 19440, .cargoMax = 25100},
+                .totals = {.payload = 32440, .zfw = 114440}};
     QTest::newRow("cargo limit 0 gives no cargo")
         << "medium" << false << "cargo limit 0" << QList<int>{30, 0, 0, 0}
-        << QList<int>{60, 0, 10, 34} << QList<int>{0, 0, 100, 100, 2000, 0, 28100, 10000, 92000};
+        << QList<int>{60, 0, 10, 34}
+        << Load{.cabin = {.first = 0, .business = 0, .economy = 100, .pax = 100},
+                .hold = {.bag = 2000, .cargo = 0, .cargoMax = 28100},
+                .totals = {.payload = 10000, .zfw = 92000}};
     QTest::newRow("two-class: hidden first-class passengers count")
         << "full" << true << "5 in first class" << QList<int>{71, 5000, 29}
         << QList<int>{72, 37700, 30}
-        << QList<int>{5, 29, 192, 226, 4420, 5000, 15600, 27500, 109500};
+        << Load{.cabin = {.first = 5, .business = 29, .economy = 192, .pax = 226},
+                .hold = {.bag = 4420, .cargo = 5000, .cargoMax = 15600},
+                .totals = {.payload = 27500, .zfw = 109500}};
 }
 
 void TestRandomLoad::workedExamples()
@@ -270,20 +341,30 @@ void TestRandomLoad::staysWithinLimits_data()
     QTest::addColumn<int>("fewest");   // passengers aboard afterwards, at least
     QTest::addColumn<int>("most");     // and at most
     QTest::addColumn<int>("business"); // the business class's draw, at most
+    struct Spread {
+        int base, fewest, most;
+    };
     struct Level {
         const char* name;
-        int threeBase, threeFewest, threeMost, twoBase, twoFewest, twoMost;
+        Spread three, two; // three-class, two-class
     };
-    const Level levels[] = {{"full", 130, 130, 195, 150, 150, 221},
-                            {"medium", 70, 70, 129, 90, 90, 149},
-                            {"empty", 30, 30, 69, 60, 60, 89}};
+    const Level levels[] = {{.name = "full",
+                             .three = {.base = 130, .fewest = 130, .most = 195},
+                             .two = {.base = 150, .fewest = 150, .most = 221}},
+                            {.name = "medium",
+                             .three = {.base = 70, .fewest = 70, .most = 129},
+                             .two = {.base = 90, .fewest = 90, .most = 149}},
+                            {.name = "empty",
+                             .three = {.base = 30, .fewest = 30, .most = 69},
+                             .two = {.base = 60, .fewest = 60, .most = 89}}};
     for (const Level& l : levels) {
         for (const bool pounds : {false, true}) {
             const char* unit = pounds ? "lbs" : "kg";
             QTest::addRow("%s, three-class, %s", l.name, unit)
-                << l.name << false << pounds << l.threeBase << l.threeFewest << l.threeMost << 33;
+                << l.name << false << pounds << l.three.base << l.three.fewest << l.three.most
+                << 33;
             QTest::addRow("%s, two-class, %s", l.name, unit)
-                << l.name << true << pounds << l.twoBase << l.twoFewest << l.twoMost << 29;
+                << l.name << true << pounds << l.two.base << l.two.fewest << l.two.most << 29;
         }
     }
 }

@@ -65,16 +65,24 @@ void FillSheet()
     f.edt->SetText(QStringLiteral("185300"));
 }
 
-void SetFlags(bool russian, bool english, bool kg, bool threeClass, bool overweight)
+// The program's flags a report reads.
+struct Flags {
+    bool russian, english, kg, threeClass, overweight;
+};
+
+void SetFlags(const Flags& flags)
 {
-    LangRussian = russian;
-    LangEnglish = english;
-    UnitKg = kg;
-    UnitLbs = !kg;
-    LayoutThreeClass = threeClass;
-    LayoutTwoClass = !threeClass;
-    Overweight = overweight;
+    LangRussian = flags.russian;
+    LangEnglish = flags.english;
+    UnitKg = flags.kg;
+    UnitLbs = !flags.kg;
+    LayoutThreeClass = flags.threeClass;
+    LayoutTwoClass = !flags.threeClass;
+    Overweight = flags.overweight;
 }
+
+constexpr Flags kEnglishKgThreeClass = {
+    .russian = false, .english = true, .kg = true, .threeClass = true, .overweight = false};
 
 // The English report of the load most cases use: kilograms, three-class, not overweight.
 QStringList EnglishKgThreeClassReport()
@@ -93,6 +101,8 @@ QStringList EnglishKgThreeClassReport()
 }
 } // namespace
 
+Q_DECLARE_METATYPE(Flags)
+
 void TestReport::init()
 {
     AppFixture::init();
@@ -109,15 +119,15 @@ void TestReport::cleanup()
 
 void TestReport::oneReport_data()
 {
-    QTest::addColumn<bool>("russian");
-    QTest::addColumn<bool>("english");
-    QTest::addColumn<bool>("kg");
-    QTest::addColumn<bool>("threeClass");
-    QTest::addColumn<bool>("overweight");
+    QTest::addColumn<Flags>("flags");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("saved");
 
-    QTest::newRow("Russian, kg, three-class") << true << false << true << true << false
+    QTest::newRow("Russian, kg, three-class") << Flags{.russian = true,
+                                                       .english = false,
+                                                       .kg = true,
+                                                       .threeClass = true,
+                                                       .overweight = false}
                                               << QStringList{"Дата создания отчета - 05.03.2024",
                                                              "Время создания отчета - 14:07:09",
                                                              "Трёхклассная компоновка",
@@ -131,7 +141,11 @@ void TestReport::oneReport_data()
                                                              "Zero Fuel Weight (ZFW), кг - 116400"}
                                               << kRussianSaved;
     QTest::newRow("Russian, lbs, two-class, overweight")
-        << true << false << false << false << true
+        << Flags{.russian = true,
+                 .english = false,
+                 .kg = false,
+                 .threeClass = false,
+                 .overweight = true}
         << QStringList{"Дата создания отчета - 05.03.2024",
                        "Время создания отчета - 14:07:09",
                        "Двухклассная компоновка",
@@ -146,7 +160,11 @@ void TestReport::oneReport_data()
                        "ВНИМАНИЕ ! Взлетный вес превышает максимально допустимый ! "}
         << kRussianSaved;
     QTest::newRow("English, kg, two-class, overweight")
-        << false << true << true << false << true
+        << Flags{.russian = false,
+                 .english = true,
+                 .kg = true,
+                 .threeClass = false,
+                 .overweight = true}
         << QStringList{"Report creation date - 05.03.2024",
                        "Report creation time - 14:07:09",
                        "Two-class cabin",
@@ -161,7 +179,11 @@ void TestReport::oneReport_data()
                        "ATTENTION ! TOW is higher than MTOW ! "}
         << kEnglishSaved;
     QTest::newRow("English, lbs, three-class")
-        << false << true << false << true << false
+        << Flags{.russian = false,
+                 .english = true,
+                 .kg = false,
+                 .threeClass = true,
+                 .overweight = false}
         << QStringList{"Report creation date - 05.03.2024",
                        "Report creation time - 14:07:09",
                        "Three-class cabin",
@@ -175,22 +197,22 @@ void TestReport::oneReport_data()
                        "Zero Fuel Weight (ZFW), lbs - 116400"}
         << kEnglishSaved;
     // Only LangRussian decides.
-    QTest::newRow("neither language flag: English")
-        << false << false << true << true << false << EnglishKgThreeClassReport() << kEnglishSaved;
+    QTest::newRow("neither language flag: English") << Flags{.russian = false,
+                                                             .english = false,
+                                                             .kg = true,
+                                                             .threeClass = true,
+                                                             .overweight = false}
+                                                    << EnglishKgThreeClassReport() << kEnglishSaved;
 }
 
 // The first report in a new file, and the confirmation only once the file is whole.
 void TestReport::oneReport()
 {
-    QFETCH(bool, russian);
-    QFETCH(bool, english);
-    QFETCH(bool, kg);
-    QFETCH(bool, threeClass);
-    QFETCH(bool, overweight);
+    QFETCH(Flags, flags);
     QFETCH(QStringList, lines);
     QFETCH(QString, saved);
     FillSheet();
-    SetFlags(russian, english, kg, threeClass, overweight);
+    SetFlags(flags);
     QByteArray onDiskAtBox;
     dialogs.onBox = [&](const ShownBox&) { onDiskAtBox = ReadFile(QStringLiteral("report.txt")); };
 
@@ -207,7 +229,7 @@ void TestReport::twoReportsInARow()
     const QByteArray old = "Notes \xff\xfe\r\nlast line";
     WriteFile(QStringLiteral("report.txt"), old);
     FillSheet();
-    SetFlags(false, true, true, true, false);
+    SetFlags(kEnglishKgThreeClass);
     Form1->BtnReport->click();
     Form1->edt_zfw->SetText(QStringLiteral("116401"));
     SetClockTextsForTests(QStringLiteral("05.03.2024"), QStringLiteral("14:07:10"));
@@ -231,7 +253,8 @@ void TestReport::windows1251Bytes()
     FillSheet();
     Form1->edt_pax->SetText(QStringLiteral("14\u65e5"));
     SetClockTextsForTests(QStringLiteral("5 марта 2024 г."), QStringLiteral("14:07:09 \u20ac"));
-    SetFlags(true, false, true, true, true);
+    SetFlags(
+        {.russian = true, .english = false, .kg = true, .threeClass = true, .overweight = true});
     Form1->BtnReport->click();
     ExpectBoxes({InfoBox(kRussianSaved)});
     const QByteArray file = ReadFile(QStringLiteral("report.txt"));
@@ -270,7 +293,7 @@ void TestReport::userDateAndTimeFormats()
 
     SetClockTextsForTests(QString(), QString());
     FillSheet();
-    SetFlags(false, true, true, true, false);
+    SetFlags(kEnglishKgThreeClass);
     Form1->BtnReport->click();
     ExpectBoxes({InfoBox(kEnglishSaved)});
     QVERIFY(ReadFile(QStringLiteral("report.txt"))
@@ -344,7 +367,11 @@ void TestReport::refusedReports()
     const QMap<QString, QByteArray> before = FolderSnapshot(WorkDir());
     FillSheet();
     for (const bool russian : {true, false}) {
-        SetFlags(russian, !russian, true, true, false);
+        SetFlags({.russian = russian,
+                  .english = !russian,
+                  .kg = true,
+                  .threeClass = true,
+                  .overweight = false});
         if (fault == QLatin1String("read-only")) {
             const DacOverrideDropped asUser;
             if (!PermissionsEnforced())

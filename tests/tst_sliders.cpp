@@ -42,16 +42,71 @@ void LoadStart()
     Form1->ScrollBar4->SetPosition(1000000);
 }
 
-// bag, bag max, cargo, cargo max, pax, pax weight, payload
-QList<int> State()
+// The baggage and cargo sliders: positions and limits.
+struct Hold {
+    int bag, bagMax, cargo, cargoMax;
+    bool operator==(const Hold&) const = default;
+    QString Text() const
+    {
+        return QStringLiteral("{.bag = %1, .bagMax = %2, .cargo = %3, .cargoMax = %4}")
+            .arg(bag)
+            .arg(bagMax)
+            .arg(cargo)
+            .arg(cargoMax);
+    }
+    friend char* toString(const Hold& h) { return qstrdup(qPrintable(h.Text())); }
+};
+
+// The passengers and the payload as their fields show them.
+struct Totals {
+    int pax, paxWeight, payload;
+    bool operator==(const Totals&) const = default;
+    QString Text() const
+    {
+        return QStringLiteral("{.pax = %1, .paxWeight = %2, .payload = %3}")
+            .arg(pax)
+            .arg(paxWeight)
+            .arg(payload);
+    }
+};
+
+// What State() reads after a step.
+struct Sheet {
+    Hold hold;
+    Totals totals;
+    bool operator==(const Sheet&) const = default;
+    friend char* toString(const Sheet& s)
+    {
+        return qstrdup(qPrintable(
+            QStringLiteral("{.hold = %1, .totals = %2}").arg(s.hold.Text(), s.totals.Text())));
+    }
+};
+
+Hold HoldNow()
 {
     const TForm1& f = *Form1;
-    return {f.ScrollBar5->Position(),    f.ScrollBar5->Max(),
-            f.ScrollBar4->Position(),    f.ScrollBar4->Max(),
-            f.edt_pax->Text().toInt(),   f.edt_pax_weight->Text().toInt(),
-            f.edt_weight->Text().toInt()};
+    return {.bag = f.ScrollBar5->Position(),
+            .bagMax = f.ScrollBar5->Max(),
+            .cargo = f.ScrollBar4->Position(),
+            .cargoMax = f.ScrollBar4->Max()};
 }
+
+Sheet State()
+{
+    const TForm1& f = *Form1;
+    return {.hold = HoldNow(),
+            .totals = {.pax = f.edt_pax->Text().toInt(),
+                       .paxWeight = f.edt_pax_weight->Text().toInt(),
+                       .payload = f.edt_weight->Text().toInt()}};
+}
+
+// LoadStart() as State() shows it.
+constexpr Sheet kStart = {.hold = {.bag = 2880, .bagMax = 2880, .cargo = 23700, .cargoMax = 23700},
+                          .totals = {.pax = 144, .paxWeight = 11520, .payload = 38100}};
 } // namespace
+
+Q_DECLARE_METATYPE(Hold)
+Q_DECLARE_METATYPE(Sheet)
 
 void TestSliders::init()
 {
@@ -72,25 +127,30 @@ void TestSliders::chains_data()
     QTest::addColumn<int>("slider");
     QTest::addColumn<int>("position");
     QTest::addColumn<QStringList>("handlers");
-    QTest::addColumn<QList<int>>(
-        "state"); // bag, bag max, cargo, cargo max, pax, pax weight, payload
+    QTest::addColumn<Sheet>("state");
 
     QTest::newRow("fewer passengers clamp the baggage")
         << 3 << 50 << QStringList{"3", "5"}
-        << QList<int>{1880, 1880, 23700, 28700, 94, 7520, 33100};
+        << Sheet{.hold = {.bag = 1880, .bagMax = 1880, .cargo = 23700, .cargoMax = 28700},
+                 .totals = {.pax = 94, .paxWeight = 7520, .payload = 33100}};
     QTest::newRow("more passengers clamp the cargo")
         << 3 << 120 << QStringList{"3", "4"}
-        << QList<int>{2880, 3280, 22100, 22100, 164, 13120, 38100};
+        << Sheet{.hold = {.bag = 2880, .bagMax = 3280, .cargo = 22100, .cargoMax = 22100},
+                 .totals = {.pax = 164, .paxWeight = 13120, .payload = 38100}};
     QTest::newRow("economy emptied")
-        << 3 << 0 << QStringList{"3", "5"} << QList<int>{880, 880, 23700, 33700, 44, 3520, 28100};
+        << 3 << 0 << QStringList{"3", "5"}
+        << Sheet{.hold = {.bag = 880, .bagMax = 880, .cargo = 23700, .cargoMax = 33700},
+                 .totals = {.pax = 44, .paxWeight = 3520, .payload = 28100}};
     QTest::newRow("baggage down raises the cargo limit only")
-        << 5 << 1000 << QStringList{"5"} << QList<int>{1000, 2880, 23700, 25580, 144, 11520, 36220};
+        << 5 << 1000 << QStringList{"5"}
+        << Sheet{.hold = {.bag = 1000, .bagMax = 2880, .cargo = 23700, .cargoMax = 25580},
+                 .totals = {.pax = 144, .paxWeight = 11520, .payload = 36220}};
     QTest::newRow("cargo changes no limit")
-        << 4 << 100 << QStringList{"4"} << QList<int>{2880, 2880, 100, 23700, 144, 11520, 14500};
-    QTest::newRow("fuel changes no limit")
-        << 6 << 5000 << QStringList{"6"} << QList<int>{2880, 2880, 23700, 23700, 144, 11520, 38100};
-    QTest::newRow("a limit equal to the position is silent")
-        << 2 << 34 << QStringList{} << QList<int>{2880, 2880, 23700, 23700, 144, 11520, 38100};
+        << 4 << 100 << QStringList{"4"}
+        << Sheet{.hold = {.bag = 2880, .bagMax = 2880, .cargo = 100, .cargoMax = 23700},
+                 .totals = {.pax = 144, .paxWeight = 11520, .payload = 14500}};
+    QTest::newRow("fuel changes no limit") << 6 << 5000 << QStringList{"6"} << kStart;
+    QTest::newRow("a limit equal to the position is silent") << 2 << 34 << QStringList{} << kStart;
 }
 
 void TestSliders::chains()
@@ -98,7 +158,7 @@ void TestSliders::chains()
     QFETCH(int, slider);
     QFETCH(int, position);
     LoadStart();
-    QCOMPARE(State(), (QList<int>{2880, 2880, 23700, 23700, 144, 11520, 38100}));
+    QCOMPARE(State(), kStart);
     log_.clear();
 
     Slider(slider)->SetPosition(position);
@@ -118,15 +178,17 @@ void TestSliders::weightsReadAtEveryStep_data()
 {
     QTest::addColumn<bool>("pounds");
     QTest::addColumn<QList<int>>("before"); // bag max, cargo max after 10 economy at 80/20
-    QTest::addColumn<QList<int>>("after");  // bag, bag max, cargo, cargo max after 9 at 200/10
+    QTest::addColumn<Hold>("after");        // after 9 at 200/10
     QTest::addColumn<QStringList>("handlers");
     // 10 aboard with baggage and cargo at their limits; then the stored weights become
     // 200 and 10 and one passenger leaves: the new allowance clamps the baggage, and the
     // nested baggage handler's limit, heavier per passenger, clamps the cargo too.
     QTest::newRow("kilograms") << false << QList<int>{200, 37100}
-                               << QList<int>{90, 90, 36210, 36210} << QStringList{"3", "5", "4"};
+                               << Hold{.bag = 90, .bagMax = 90, .cargo = 36210, .cargoMax = 36210}
+                               << QStringList{"3", "5", "4"};
     // In pounds: 44 and 176 per passenger, then 22 and 441.
-    QTest::newRow("pounds") << true << QList<int>{440, 81720} << QList<int>{198, 198, 79753, 79753}
+    QTest::newRow("pounds") << true << QList<int>{440, 81720}
+                            << Hold{.bag = 198, .bagMax = 198, .cargo = 79753, .cargoMax = 79753}
                             << QStringList{"3", "5", "4"};
 }
 
@@ -144,9 +206,7 @@ void TestSliders::weightsReadAtEveryStep()
     WriteSettings("[Settings]\r\nperson=200\r\nbag=10\r\n");
     log_.clear();
     Form1->ScrollBar3->SetPosition(9);
-    const QList<int> after = {Form1->ScrollBar5->Position(), Form1->ScrollBar5->Max(),
-                              Form1->ScrollBar4->Position(), Form1->ScrollBar4->Max()};
-    QTEST(after, "after");
+    QTEST(HoldNow(), "after");
     QTEST(log_, "handlers");
     QCOMPARE(Form1->edt_pax_weight->Text(), QString::number(9 * (pounds ? 441 : 200)));
 }
@@ -178,7 +238,9 @@ void TestSliders::userMovesRunTheSameChain()
                       QPoint(economy->width() - 4, economy->height() / 2));
     QCOMPARE(economy->Position(), 101);
     QCOMPARE(log_, QStringList({"3", "4"}));
-    QCOMPARE(State(), (QList<int>{2880, 2900, 23620, 23620, 145, 11600, 38100}));
+    QCOMPARE(State(),
+             (Sheet{.hold = {.bag = 2880, .bagMax = 2900, .cargo = 23620, .cargoMax = 23620},
+                    .totals = {.pax = 145, .paxWeight = 11600, .payload = 38100}}));
 
     // A click in the trough moves by the large step, 1; a drag sets the position.
     log_.clear();
@@ -186,7 +248,9 @@ void TestSliders::userMovesRunTheSameChain()
     QCOMPARE(economy->Position(), 100);
     economy->setSliderPosition(50);
     QCOMPARE(log_, QStringList({"3", "3", "5"}));
-    QCOMPARE(State(), (QList<int>{1880, 1880, 23620, 28700, 94, 7520, 33020}));
+    QCOMPARE(State(),
+             (Sheet{.hold = {.bag = 1880, .bagMax = 1880, .cargo = 23620, .cargoMax = 28700},
+                    .totals = {.pax = 94, .paxWeight = 7520, .payload = 33020}}));
     ExpectNoBox();
 }
 

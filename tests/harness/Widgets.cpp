@@ -3,6 +3,7 @@
 #include "ui/Unit1.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,15 @@ QString CaptionOf(QWidget* control)
     if (auto* e = qobject_cast<QLineEdit*>(control))
         return e->text();
     return QString();
+}
+
+QWidget* TopLevelWindow(const QString& objectName)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == objectName)
+            return w;
+    }
+    return nullptr;
 }
 
 QStringList TabChain(QWidget* first, QWidget* within)
