@@ -34,15 +34,6 @@ private slots:
 };
 
 namespace {
-QWidget* Window(const QString& name)
-{
-    if (name == u"settings")
-        return Form3;
-    if (name == u"about")
-        return Form2;
-    return Form1;
-}
-
 QAccessibleInterface* Accessible(QWidget* w)
 {
     return QAccessible::queryAccessibleInterface(w);
@@ -112,7 +103,7 @@ void TestDesktop::names()
 {
     QFETCH(QString, window);
     QFETCH(QString, control);
-    QWidget* w = Window(window)->findChild<QWidget*>(control);
+    QWidget* w = WindowNamed(window)->findChild<QWidget*>(control);
     QVERIFY(w);
     QTEST(NameOf(w), "atStart");
     ChooseLanguage(true);

@@ -31,8 +31,7 @@ private slots:
 namespace {
 QWidget* Find(const QString& window, const QString& name)
 {
-    QWidget* root = window == u"main" ? static_cast<QWidget*>(Form1) : Form3;
-    return root->findChild<QWidget*>(name);
+    return WindowNamed(window)->findChild<QWidget*>(name);
 }
 
 } // namespace

@@ -60,11 +60,6 @@ private slots:
 };
 
 namespace {
-QWidget* WindowNamed(const QString& name)
-{
-    return name == u"Settings" ? static_cast<QWidget*>(Form3) : static_cast<QWidget*>(Form2);
-}
-
 QAction* MenuCommandOf(const QString& window)
 {
     return window == u"Settings" ? Form1->Settings1 : Form1->About;

@@ -1,6 +1,8 @@
 #include "harness/Widgets.h"
 
 #include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,13 +23,15 @@ QString CaptionOf(QWidget* control)
     return QString();
 }
 
-QWidget* TopLevelWindow(const QString& objectName)
+QWidget* WindowNamed(const QString& name)
 {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == objectName)
-            return w;
-    }
-    return nullptr;
+    if (name.compare(u"settings", Qt::CaseInsensitive) == 0)
+        return Form3;
+    if (name.compare(u"about", Qt::CaseInsensitive) == 0)
+        return Form2;
+    if (name.compare(u"main", Qt::CaseInsensitive) == 0)
+        return Form1;
+    qFatal("No window is named %s", qPrintable(name));
 }
 
 QStringList TabChain(QWidget* first, QWidget* within)

@@ -9,9 +9,9 @@ class QWidget;
 // box's title, a field's text.
 QString CaptionOf(QWidget* control);
 
-// The top-level widget whose object name is `objectName` (a window is named after its
-// form, e.g. "TForm3"), or nullptr when there is none.
-QWidget* TopLevelWindow(const QString& objectName);
+// One of the program's windows by the name its tests give it: "main", "settings" or
+// "about" (any case).
+QWidget* WindowNamed(const QString& name);
 
 // The names of the controls the Tab key visits inside `within`, starting from `first`,
 // once round.
