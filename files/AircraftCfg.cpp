@@ -13,13 +13,6 @@
 #include "platform/Paths.h"
 #include "ui/Unit1.h"
 
-#include <QFile>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 // The settings file gives back at most this many characters of a value.
 constexpr qsizetype kMaxStoredPath = 2047;
@@ -72,19 +65,14 @@ void KeepOriginal(const QString& path)
 
 void UpdateEmptyWeight(const QString& path, const QString& value)
 {
-    const QByteArray name = QFile::encodeName(path);
     // Everything that can be known before the write is checked before the mode changes.
     // A missing file is never made up: the program updates the simulator's own file.
-    struct stat before {};
-    if (::stat(name.constData(), &before) != 0)
-        RaiseFileError(errno, path);
-    if (!S_ISREG(before.st_mode))
-        RaiseWriteError(path);
+    const FileStatus before = StatusOf(path);
+    if (before.error != 0)
+        RaiseFileError(before.error, path);
     // A file that cannot be read cannot be rewritten whole: refused as the write it is.
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
+    if (!before.regular || !before.readable)
         RaiseWriteError(path);
-    ::close(fd);
 
     IniFile ini(path, kAircraftCfgSizeLimit);
     const QString section = QStringLiteral("WEIGHT_AND_BALANCE");
@@ -102,7 +90,7 @@ void UpdateEmptyWeight(const QString& path, const QString& value)
     } catch (...) {
         // A failed save leaves the file as it found it, read-only state included, so
         // the simulator keeps a file that looks untouched and a retry starts over.
-        ::chmod(name.constData(), before.st_mode & 07777);
+        RestoreMode(path, before.mode);
         throw;
     }
     SetFileReadOnly(path);

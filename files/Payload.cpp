@@ -8,17 +8,12 @@
 #include "files/PayloadEntries.h"
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
+#include "platform/FileAttributes.h"
 #include "platform/FileErrors.h"
 #include "platform/FileWrite.h"
 #include "ui/Unit1.h"
 
-#include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 const QString kMeasure = QStringLiteral("Measure");
@@ -34,15 +29,6 @@ void CheckCanCreate(const QString& path)
 {
     if (const int error = WriteRefusal(path))
         RaiseFileError(error, path);
-}
-
-// The size of a regular file, -1 for anything else (which reads as empty).
-qint64 RegularFileSize(const QString& path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return -1;
-    return st.st_size;
 }
 
 // A value field takes the file's text as it stands, an empty one included; only a missing

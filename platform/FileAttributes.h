@@ -9,3 +9,19 @@
 bool SetFileReadOnly(const QString& path);
 // Normal: the owner gets write permission back. The other bits stay as they were.
 bool SetFileNormal(const QString& path);
+
+// What a write of an existing file needs to know first, through symbolic links.
+struct FileStatus {
+    int error = 0;         // errno of the look-up; 0 when the file is there
+    bool regular = false;  // a regular file, not a folder, FIFO or device
+    bool readable = false; // this process can open it for reading
+    unsigned mode = 0;     // its permission bits
+    qint64 size = -1;      // its size in bytes
+};
+FileStatus StatusOf(const QString& path);
+
+// Puts back permission bits taken from StatusOf; false when the mode could not be set.
+bool RestoreMode(const QString& path, unsigned mode);
+
+// The size of a regular file, -1 for anything else.
+qint64 RegularFileSize(const QString& path);
