@@ -664,9 +664,7 @@ void TestAircraftCfg::faults()
 
 void TestAircraftCfg::handEditedFiles_data()
 {
-    QTest::addColumn<HandEditedFile>("kind");
-    for (const HandEditedFile& kind : HandEditedFiles())
-        QTest::addRow("%s", qPrintable(kind.name)) << kind;
+    AddHandEditedRows();
 }
 
 // A file that begins with a byte-order mark gets its value replaced; one that cannot be

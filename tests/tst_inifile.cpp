@@ -539,9 +539,7 @@ void TestIniFile::faults()
 
 void TestIniFile::handEditedFiles_data()
 {
-    QTest::addColumn<HandEditedFile>("kind");
-    for (const HandEditedFile& kind : HandEditedFiles())
-        QTest::addRow("%s", qPrintable(kind.name)) << kind;
+    AddHandEditedRows();
 }
 
 // A kept file is read and edited as its text, its first bytes included; any other is

@@ -178,9 +178,7 @@ void TestSettings::faults()
 
 void TestSettings::handEditedSettingsFile_data()
 {
-    QTest::addColumn<HandEditedFile>("kind");
-    for (const HandEditedFile& kind : HandEditedFiles())
-        QTest::addRow("%s", qPrintable(kind.name)) << kind;
+    AddHandEditedRows();
 }
 
 // A file saved "with BOM" keeps its weights and its one [Settings]; a file that cannot

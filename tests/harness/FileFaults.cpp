@@ -410,6 +410,13 @@ void AddFaultRows(const QList<FileFault>& faults)
         QTest::addRow("%s", qPrintable(fault.name)) << fault;
 }
 
+void AddHandEditedRows()
+{
+    QTest::addColumn<HandEditedFile>("kind");
+    for (const HandEditedFile& kind : HandEditedFiles())
+        QTest::addRow("%s", qPrintable(kind.name)) << kind;
+}
+
 bool RunUnderFault(const FileFault& fault, const QString& file,
                    const std::function<void(const QString& path)>& action)
 {

@@ -118,6 +118,8 @@ struct HandEditedFile {
 };
 Q_DECLARE_METATYPE(HandEditedFile)
 QList<HandEditedFile> HandEditedFiles();
+// Adds the column "kind" (HandEditedFile) and one row per kind, named after it.
+void AddHandEditedRows();
 
 // A folder name whose bytes are not UTF-8 (FF FE), as QFile::decodeName gives it back.
 QString NonUtf8Name();
