@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for Kestavo's start-up: the least a Qt Widgets program pays to show one
 // window of the same size. Arguments: width and height in pixels, and optionally a line
 // of text to show in it (which makes Qt load its font database, as any window with text

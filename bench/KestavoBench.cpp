@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kestavo's benchmarks. Every figure is a ratio measured in the same run: each operation
 // is timed in turn with the floor it must pay anyway (the file operations it is required
 // to make, done bare), right after it, and the median of these paired ratios is reported;

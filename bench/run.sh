@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Kestavo's benchmarks: installs what they need on Debian 12, configures the `bench`
 # preset (Release, build/bench), builds the benchmark program, the program itself and
 # the bare-window yardstick, and runs them under Xvfb. See bench/README.md.

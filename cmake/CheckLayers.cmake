@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a file of a lower layer includes a project header of a layer above it:
 # platform/ may include platform/ only, controls/ may include controls/ and platform/.
 # Run as: cmake -DSOURCE_DIR=<source folder> -P CheckLayers.cmake

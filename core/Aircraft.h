@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The aircraft's figures in each weight unit. The pound figures are round figures of

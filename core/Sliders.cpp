@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Sliders.h"
 
 #include "core/CheckedMath.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The profile-file layer under arbitrary files. The input is a file followed by what to
 // write into it:
 //   <file bytes> <section> NUL <key> NUL <value> <length of the three: one byte>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About picture's JPEG decoder: any bytes give a picture or a null image, never a
 // crash or an exit.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The payload loader's reading of a file: the thirteen entries, each text entry through
 // the integer conversion a unit switch or a save applies to it once loaded.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cabin picture library's loader: every offset and size checked before use, and the
 // pictures taken from whatever it accepted.
 

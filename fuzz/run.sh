@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target for a bounded time, two at a time (CI has two cores), starting
 # from its seed corpus in fuzz/corpus/<target>/. New inputs go to the build folder, never
 # into the repository; an input that fails is kept there as <target>-crash-... and its

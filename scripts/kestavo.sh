@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what Kestavo needs on Debian 12, builds it, then runs it or its tests.
 #   bash scripts/kestavo.sh run    build the program alone (Release, warnings not fatal)
 #                                  and start it

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the project's scripts: installs the Debian packages it is given that are
 # not installed yet, as root or through sudo.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A desktop of our own for the tests that run the real program: a virtual X display, a
 session bus and the accessibility bus (AT-SPI) behind it, and the means to find, read and
 drive the program's windows over that bus, as a screen reader does.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Kestavo as a screen reader meets it: the real program on a virtual X display, read and
 driven over the desktop's accessibility bus (AT-SPI) alone: fields found by their spoken
 names and read, controls acted on, keys pressed.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Kestavo installed as Linux desktops expect it: the install tree and the Debian package
 hold the program (with no RUNPATH), its picture library, a valid menu entry, the theme's
 icons with the scalable one, valid AppStream data, the copyright, changelog and manual

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Globals.h"
 #include "harness/AppFixture.h"
 #include "harness/Widgets.h"

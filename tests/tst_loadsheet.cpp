@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/Colors.h"
 #include "controls/Guard.h"
 #include "core/Globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recipe of the About window's picture, resources/about/about.jpg: a generic twin-engine
 // wide-body airliner seen from above, nose up, on a sky gradient; 60 x 88 pixels, three
 // colour components. The window shows 57 of its 60 columns, so the aircraft is centred

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paints the two cabin pictures of the picture library at build time: a generic wide-body
 // cabin seen from above, nose to the left, for the main window's 505 x 161 picture area.
 // "FIRST" is the three-class cabin (10 first, 34 business, 153 economy seats), "SECOND"

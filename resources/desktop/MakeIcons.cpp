@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the program's scalable icon (resources/desktop/kestavo.svg) as the PNG files of
 // the desktop's icon theme, which the program's own window icon is also made of: every
 // size drawn from the vector picture, none scaled from another.

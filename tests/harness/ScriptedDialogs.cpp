@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "harness/ScriptedDialogs.h"
 
 void ScriptedDialogs::Record(ShownBox::Kind kind, const QString& text)
