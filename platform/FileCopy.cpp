@@ -35,14 +35,16 @@ private:
     int fd_;
 };
 
-// 0 when a regular file already holds the name; EEXIST when something else does;
-// ENOENT when the name is free; another errno when that cannot be told.
+// 0 when a regular file already holds the name; EISDIR when a folder does, EEXIST when
+// anything else does; ENOENT when the name is free; another errno when that cannot be told.
 int ExistingCopy(const QByteArray& copy)
 {
     struct stat st {};
     if (::lstat(copy.constData(), &st) != 0)
         return errno;
-    return S_ISREG(st.st_mode) ? 0 : EEXIST;
+    if (S_ISREG(st.st_mode))
+        return 0;
+    return S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
 }
 
 int ReadWhole(int fd, QByteArray& bytes)

@@ -309,8 +309,8 @@ void TestAircraftCfg::failedCopyChangesNothing_data()
         << "Копия исходного файла %1 не создана: File access denied. AirCraft.cfg не изменён.";
     QTest::newRow("name taken by a folder, English")
         << false << false
-        << "The copy of the original file, %1, could not be made: I/O error 17. AirCraft.cfg "
-           "was not changed.";
+        << "The copy of the original file, %1, could not be made: File access denied. "
+           "AirCraft.cfg was not changed.";
 }
 
 // Without the copy nothing is written: the file keeps its bytes and mode.
