@@ -9,8 +9,8 @@
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
 #include "platform/FileAttributes.h"
-#include "platform/FileCopy.h"
 #include "platform/FileErrors.h"
+#include "platform/FileWrite.h"
 #include "platform/Paths.h"
 #include "ui/Unit1.h"
 

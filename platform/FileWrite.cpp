@@ -25,6 +25,28 @@ using Attributes = QMap<QByteArray, QByteArray>;
 
 std::atomic<SyncCall> syncCall{nullptr};
 
+// Enough for any file: ReadAll reads it whole.
+constexpr qint64 kWhole = std::numeric_limits<qint64>::max() - 1;
+
+// A descriptor closed on every way out.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // Closes now, so that a failing close is seen; 0 or the errno.
+    int Close() { return ::close(std::exchange(fd_, -1)) == 0 ? 0 : errno; }
+
+private:
+    int fd_;
+};
+
 QByteArray Native(const QString& path)
 {
     return QFile::encodeName(path);
@@ -48,24 +70,28 @@ bool SameFile(int fd, const struct stat& st)
     return ::fstat(fd, &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino;
 }
 
+// 0 or the errno of a failed flush, whatever it is.
+int Flush(int fd)
+{
+    const SyncCall call = syncCall.load();
+    return (call ? call(fd) : ::fsync(fd)) == 0 ? 0 : errno;
+}
+
 // 0 or the errno of a failed flush. Where there is nothing to flush (EINVAL, EROFS: a
 // file that does not support it) there is nothing lost either.
 int Sync(int fd)
 {
-    const SyncCall call = syncCall.load();
-    if ((call ? call(fd) : ::fsync(fd)) == 0)
-        return 0;
-    return errno == EINVAL || errno == EROFS ? 0 : errno;
+    const int error = Flush(fd);
+    return error == EINVAL || error == EROFS ? 0 : error;
 }
 
-int SyncFolder(const QByteArray& folder)
+// The folder flushed through `flush`.
+int SyncFolder(const QByteArray& folder, int (*flush)(int) = Sync)
 {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    const Fd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0)
         return errno;
-    const int error = Sync(fd);
-    ::close(fd);
-    return error;
+    return flush(dir.get());
 }
 
 int WriteAt(int fd, const char* data, qsizetype size, off_t offset)
@@ -86,8 +112,8 @@ int WriteAt(int fd, const char* data, qsizetype size, off_t offset)
     return 0;
 }
 
-// The whole file from its start, up to `limit` + 1 bytes; false on a read error.
-bool ReadAll(int fd, qint64 limit, QByteArray& bytes)
+// The whole file from its start, up to `limit` + 1 bytes; 0 or the errno of a read error.
+int ReadAll(int fd, qint64 limit, QByteArray& bytes)
 {
     bytes.clear();
     char buffer[65536];
@@ -95,15 +121,15 @@ bool ReadAll(int fd, qint64 limit, QByteArray& bytes)
         const qint64 want = std::min<qint64>(sizeof buffer, limit + 1 - bytes.size());
         const ssize_t n = ::pread(fd, buffer, static_cast<size_t>(want), bytes.size());
         if (n == 0)
-            return true;
+            return 0;
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return false;
+            return errno;
         }
         bytes.append(buffer, n);
     }
-    return true;
+    return 0;
 }
 
 // Every extended attribute of a file (ACLs are among them, as system.posix_acl_*);
@@ -178,7 +204,7 @@ bool CarryIdentity(int fd, const struct stat& old, const Attributes& attributes)
            (st.st_mode & 07777) == (old.st_mode & 07777);
 }
 
-// A new file beside `target`, named after it, open for writing.
+// A new file beside `target`, named after it, open for writing and reading back.
 int CreateTemporary(const QByteArray& target, mode_t mode, QByteArray& name)
 {
     const QByteArray folder = FolderOf(target);
@@ -189,7 +215,7 @@ int CreateTemporary(const QByteArray& target, mode_t mode, QByteArray& name)
                QByteArray::number(
                    (unsigned(::getpid()) << 12) ^ ++counter ^ unsigned(::time(nullptr)), 36);
         const int fd =
-            ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+            ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -272,7 +298,7 @@ bool ReplaceInPlace(const QByteArray& target, const struct stat& old, const QByt
         return false;
     QByteArray before;
     // Only a file whose old bytes are known can be written over.
-    if (!SameFile(fd, old) || !ReadAll(fd, std::numeric_limits<qint64>::max() - 1, before)) {
+    if (!SameFile(fd, old) || ReadAll(fd, kWhole, before) != 0) {
         ::close(fd);
         return false;
     }
@@ -398,6 +424,41 @@ private:
     struct stat st_ {};
     off_t oldSize_ = -1;
 };
+
+// 0 when a regular file already holds the name; EISDIR when a folder does, EEXIST when
+// anything else does; ENOENT when the name is free; another errno when that cannot be told.
+int ExistingCopy(const QByteArray& copy)
+{
+    struct stat st {};
+    if (::lstat(copy.constData(), &st) != 0)
+        return errno;
+    if (S_ISREG(st.st_mode))
+        return 0;
+    return S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
+}
+
+// Writes the temporary copy and checks it against what its own descriptor reads back;
+// 0 or the errno. Any failed flush counts: the copy is made once and never looked at again.
+int FillCopy(int fd, const QByteArray& bytes, mode_t mode)
+{
+    if (const int error = WriteAt(fd, bytes.constData(), bytes.size(), 0))
+        return error;
+    if (::fchmod(fd, mode) != 0)
+        return errno;
+    if (const int error = Flush(fd))
+        return error;
+    QByteArray written;
+    if (const int error = ReadAll(fd, kWhole, written))
+        return error;
+    return written == bytes ? 0 : EIO;
+}
+
+// Some file systems cannot flush a folder at all; that is no failure of the copy.
+int FlushCopyFolder(int fd)
+{
+    const int error = Flush(fd);
+    return error == EINVAL ? 0 : error;
+}
 } // namespace
 
 WholeFile ReadWholeFile(const QString& path, qint64 sizeLimit)
@@ -416,7 +477,7 @@ WholeFile ReadWholeFile(const QString& path, qint64 sizeLimit)
     file.state = WholeFile::State::Unreadable;
     // The size is looked at first, so that an oversized file costs no reading.
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= sizeLimit &&
-        ReadAll(fd, sizeLimit, file.bytes) && file.bytes.size() <= sizeLimit)
+        ReadAll(fd, sizeLimit, file.bytes) == 0 && file.bytes.size() <= sizeLimit)
         file.state = WholeFile::State::Read;
     else
         file.bytes.clear();
@@ -490,6 +551,43 @@ void CreateFileIfMissing(const QString& path)
         RaiseFileError(errno, path);
     }
     ::close(fd);
+}
+
+int CopyFileOnce(const QString& source, const QString& copy)
+{
+    const QByteArray target = Native(copy);
+    if (const int existing = ExistingCopy(target); existing != ENOENT)
+        return existing;
+
+    QByteArray bytes;
+    struct stat st {};
+    {
+        const Fd in(
+            ::open(Native(source).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+        if (in.get() < 0)
+            return errno;
+        if (::fstat(in.get(), &st) != 0)
+            return errno;
+        if (!S_ISREG(st.st_mode))
+            return EINVAL;
+        if (const int error = ReadAll(in.get(), kWhole, bytes))
+            return error;
+    }
+
+    QByteArray temporary;
+    Fd out(CreateTemporary(target, 0600, temporary));
+    if (out.get() < 0)
+        return errno;
+    int error = FillCopy(out.get(), bytes, st.st_mode & 07777);
+    if (error == 0)
+        error = out.Close();
+    // link() never replaces an existing name: a copy made meanwhile stays as it is.
+    if (error == 0 && ::link(temporary.constData(), target.constData()) != 0)
+        error = errno == EEXIST ? ExistingCopy(target) : errno;
+    ::unlink(temporary.constData());
+    if (error != 0)
+        return error;
+    return SyncFolder(FolderOf(target), FlushCopyFolder);
 }
 
 void SetSyncCall(SyncCall call)

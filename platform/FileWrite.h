@@ -47,6 +47,17 @@ void AppendWhole(const QString& path, const QByteArray& bytes);
 // Creates a missing file empty, as a plain file; raises the file error when it cannot.
 void CreateFileIfMissing(const QString& path);
 
+// Keeps an untouched copy of the regular file `source` under the name `copy`, made once:
+// when a regular file of that name exists it is left exactly as it is. A new copy carries
+// the source's bytes and permission bits and appears whole or not at all: it is written
+// to a temporary file in the copy's folder, synced and read back, then linked under its
+// name, which never replaces anything; the folder is synced last.
+//
+// Returns 0 when the copy is in place, else the errno of the step that failed; no
+// temporary file is left behind. A name taken by a folder is EISDIR, by anything else
+// but a regular file EEXIST.
+int CopyFileOnce(const QString& source, const QString& copy);
+
 // The call that flushes a file or a folder to the disk (fsync); 0 or -1 with errno set.
 // Tests put a failing one in its place; nullptr restores fsync.
 using SyncCall = int (*)(int fd);

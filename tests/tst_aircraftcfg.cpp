@@ -6,10 +6,12 @@
 #include "harness/AppFixture.h"
 #include "harness/FileFaults.h"
 #include "platform/Conversions.h"
+#include "platform/FileWrite.h"
 #include "ui/Unit1.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <sys/resource.h>
@@ -39,6 +41,8 @@ private slots:
     void saveButtonAcrossUnitsAndPayloads();
     void faults_data();
     void faults();
+    void failingSync_data();
+    void failingSync();
     void handEditedFiles_data();
     void handEditedFiles();
 
@@ -610,7 +614,10 @@ void TestAircraftCfg::faults_data()
         // Written through the link, like the plain read-only file.
         {QStringLiteral("symbolic link to a read-only file"), QString()},
         {QStringLiteral("symbolic link loop"), QStringLiteral("I/O error 40")},
-        {QStringLiteral("failing sync"), QStringLiteral("Unable to write to %1")},
+        // The copy of the original is flushed first: without it nothing is written.
+        {QStringLiteral("failing sync"),
+         QStringLiteral("Копия исходного файла %1.kestavo-original не создана: Disk full. "
+                        "AirCraft.cfg не изменён")},
     };
     for (const FileFault& fault : StandardFileFaults() + MoreFileFaults()) {
         if (!errors.contains(fault.name))
@@ -661,6 +668,50 @@ void TestAircraftCfg::faults()
     ExpectBoxes({InfoBox(kRussianSaved)});
     QCOMPARE(ReadFile(cfg_), updated);
     QCOMPARE(ModeOf(cfg_), mode_t(0444));
+}
+
+void TestAircraftCfg::failingSync_data()
+{
+    QTest::addColumn<bool>("copyKept");   // an earlier update kept the original
+    QTest::addColumn<QString>("message"); // %1: AirCraft.cfg
+    QTest::newRow("first update: the copy of the original")
+        << false
+        << "Копия исходного файла %1.kestavo-original не создана: Disk full. AirCraft.cfg не "
+           "изменён.";
+    QTest::newRow("later update: AirCraft.cfg") << true << "Unable to write to %1.";
+}
+
+// A flush that fails leaves the folder as it was: no copy, no temporary file, AirCraft.cfg
+// with its bytes and mode.
+void TestAircraftCfg::failingSync()
+{
+    QFETCH(bool, copyKept);
+    QFETCH(QString, message);
+    const QString folder = WorkDir() + QStringLiteral("/sim/Corvale");
+    WriteFile(cfg_, Fixture());
+    WriteSettings(SettingsWithPath(cfg_));
+    if (copyKept) {
+        Form1->edt_zfw->SetText(QStringLiteral("255733"));
+        Save();
+        ExpectBoxes({InfoBox(kRussianSaved)});
+    }
+    const QMap<QString, QByteArray> before = FolderSnapshot(folder);
+    Form1->edt_zfw->SetText(QStringLiteral("255800"));
+    {
+        SetSyncCall([](int) {
+            errno = ENOSPC;
+            return -1;
+        });
+        const auto restore = qScopeGuard([] { SetSyncCall(nullptr); });
+        Save();
+    }
+    ExpectBoxes({ErrorBox(message.arg(cfg_))});
+    QCOMPARE(FolderSnapshot(folder), before);
+
+    Save();
+    ExpectBoxes({InfoBox(kRussianSaved)});
+    QCOMPARE(ReadFile(cfg_), Replaced(Fixture(), kOldLine, "empty_weight = 255800.000000"));
+    QCOMPARE(ReadFile(cfg_ + QStringLiteral(".kestavo-original")), Fixture());
 }
 
 void TestAircraftCfg::handEditedFiles_data()
