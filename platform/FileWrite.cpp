@@ -313,6 +313,13 @@ bool ReplaceInPlace(const QByteArray& target, const struct stat& old, const QByt
     return written;
 }
 
+// Cuts a file back to its old length after a failed append. It is the last resort: when it
+// fails too nothing is left to do, and the append's own error is what the user sees.
+void CutBack(int fd, off_t size)
+{
+    [[maybe_unused]] const int ignored = ::ftruncate(fd, size);
+}
+
 // An open file the report is appended to. Each step reports the errno of its failing
 // call; Undo() takes everything written back.
 class AppendFile {
@@ -398,7 +405,7 @@ public:
         if (oldSize_ < 0)
             return; // nothing was written
         if (fd_ >= 0) {
-            static_cast<void>(::ftruncate(fd_, oldSize_));
+            CutBack(fd_, oldSize_);
             return;
         }
         // Closed already: reach the same file again by its name.
@@ -406,7 +413,7 @@ public:
         if (fd < 0)
             return;
         if (SameFile(fd, st_))
-            static_cast<void>(::ftruncate(fd, oldSize_));
+            CutBack(fd, oldSize_);
         ::close(fd);
     }
 
