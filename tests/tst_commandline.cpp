@@ -6,11 +6,17 @@
 namespace {
 // Starts the built program with config and runtime folders of its own (without the
 // latter Qt warns on standard error).
-void Start(QProcess& program, const QTemporaryDir& config, const QStringList& arguments)
+// Without a display, the program finds no platform to show windows on.
+void Start(QProcess& program, const QTemporaryDir& config, const QStringList& arguments,
+           bool display = true)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), config.path());
+    if (!display) {
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+    }
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(KESTAVO_EXE), arguments);
 }
@@ -31,24 +37,31 @@ void TestCommandLine::options_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QStringList>("out"); // each must appear on standard output
     QTest::addColumn<QString>("err");     // must appear on standard error; empty: nothing there
+    QTest::addColumn<bool>("display");
 
     const QStringList help = {"Usage:", "Computes the load sheet", "--help", "--version"};
     const QStringList version = {QStringLiteral("Kestavo " KESTAVO_VERSION "\n")};
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << help << "";
-    QTest::newRow("-h") << QStringList{"-h"} << 0 << help << "";
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << version << "";
-    QTest::newRow("-v") << QStringList{"-v"} << 0 << version << "";
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << help << "" << true;
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << help << "" << true;
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << version << "" << true;
+    QTest::newRow("-v") << QStringList{"-v"} << 0 << version << "" << true;
     // Qt's own options are Qt's business, not unknown ones.
     QTest::newRow("Qt's -style, then --version")
-        << QStringList{"-style", "Fusion", "--version"} << 0 << version << "";
-    QTest::newRow("unknown long option")
-        << QStringList{"--frobnicate"} << 2 << QStringList{} << "Unknown option 'frobnicate'";
+        << QStringList{"-style", "Fusion", "--version"} << 0 << version << "" << true;
+    QTest::newRow("unknown long option") << QStringList{"--frobnicate"} << 2 << QStringList{}
+                                         << "Unknown option 'frobnicate'" << true;
     QTest::newRow("unknown short option")
-        << QStringList{"-x"} << 2 << QStringList{} << "Unknown option 'x'";
+        << QStringList{"-x"} << 2 << QStringList{} << "Unknown option 'x'" << true;
     QTest::newRow("an argument") << QStringList{"load.ksv"} << 2 << QStringList{}
-                                 << "unexpected argument 'load.ksv'";
+                                 << "unexpected argument 'load.ksv'" << true;
     QTest::newRow("help before anything else")
-        << QStringList{"--help", "load.ksv"} << 0 << help << "";
+        << QStringList{"--help", "load.ksv"} << 0 << help << "" << true;
+    QTest::newRow("--help-all is no option of ours")
+        << QStringList{"--help-all"} << 2 << QStringList{} << "Unknown option 'help-all'" << true;
+    // Help and version answer before the GUI starts: no display is needed for them.
+    QTest::newRow("--help without a display") << QStringList{"--help"} << 0 << help << "" << false;
+    QTest::newRow("--version without a display")
+        << QStringList{"-style", "Fusion", "--version"} << 0 << version << "" << false;
 }
 
 void TestCommandLine::options()
@@ -56,9 +69,10 @@ void TestCommandLine::options()
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, out);
     QFETCH(QString, err);
+    QFETCH(bool, display);
     QTemporaryDir config;
     QProcess program;
-    Start(program, config, arguments);
+    Start(program, config, arguments, display);
     if (!program.waitForFinished(20000)) {
         program.kill();
         program.waitForFinished();
