@@ -48,6 +48,8 @@ private slots:
 
 private:
     void Choose(const QString& path);
+    QString LinkToStoredFile();
+    void SaveZfw(const char* zfw, const QString& real, mode_t readOnly = 0444);
     QString cfg_;
 };
 
@@ -237,22 +239,37 @@ void TestAircraftCfg::twoSavesInARow()
     QCOMPARE(ModeOf(cfg_), mode_t(0444));
 }
 
-void TestAircraftCfg::symbolicLinkStaysALink()
+// Makes the chosen path a symbolic link to a file in another folder, and returns that file.
+QString TestAircraftCfg::LinkToStoredFile()
 {
     const QString real = WorkDir() + QStringLiteral("/store/Corvale.cfg");
-    QVERIFY(QDir().mkpath(WorkDir() + QStringLiteral("/store")));
+    if (!QDir().mkpath(WorkDir() + QStringLiteral("/store")) ||
+        !QFile::link(QStringLiteral("../../store/Corvale.cfg"), cfg_))
+        qFatal("cannot link %s", qPrintable(cfg_));
+    return real;
+}
+
+// Saves the ZFW through the button: the file behind the chosen path holds it, with the
+// mode `readOnly`.
+void TestAircraftCfg::SaveZfw(const char* zfw, const QString& real, mode_t readOnly)
+{
+    Form1->edt_zfw->SetText(QString::fromLatin1(zfw));
+    Form1->BitBtn1->click();
+    ExpectBoxes({InfoBox(kRussianSaved)});
+    QCOMPARE(ReadFile(real),
+             Replaced(Fixture(), kOldLine, QByteArray("empty_weight = ") + zfw + ".000000"));
+    QCOMPARE(ModeOf(real), readOnly);
+}
+
+void TestAircraftCfg::symbolicLinkStaysALink()
+{
+    const QString real = LinkToStoredFile();
     WriteFile(real, Fixture());
-    QVERIFY(QFile::link(QStringLiteral("../../store/Corvale.cfg"), cfg_));
     Form1->Radio_lbs->SetChecked(true);
     Choose(cfg_);
     for (const char* zfw : {"255733", "255800"}) {
-        Form1->edt_zfw->SetText(QString::fromLatin1(zfw));
-        Form1->BitBtn1->click();
-        ExpectBoxes({InfoBox(kRussianSaved)});
+        SaveZfw(zfw, real);
         QCOMPARE(QFile::symLinkTarget(cfg_), real);
-        QCOMPARE(ReadFile(real),
-                 Replaced(Fixture(), kOldLine, QByteArray("empty_weight = ") + zfw + ".000000"));
-        QCOMPARE(ModeOf(real), mode_t(0444));
     }
     QCOMPARE(ReadAircraftCfgPath(), cfg_);
 }
@@ -272,12 +289,7 @@ void TestAircraftCfg::keepsTheOriginalOnce()
 {
     QFETCH(bool, linked);
     QFETCH(QByteArray, older);
-    QString real = cfg_;
-    if (linked) {
-        real = WorkDir() + QStringLiteral("/store/Corvale.cfg");
-        QVERIFY(QDir().mkpath(WorkDir() + QStringLiteral("/store")));
-        QVERIFY(QFile::link(QStringLiteral("../../store/Corvale.cfg"), cfg_));
-    }
+    const QString real = linked ? LinkToStoredFile() : cfg_;
     const QString original = real + QStringLiteral(".kestavo-original");
     WriteFile(real, Fixture());
     SetMode(real, 0640);
@@ -291,11 +303,7 @@ void TestAircraftCfg::keepsTheOriginalOnce()
     Choose(cfg_);
 
     for (const char* zfw : {"255733", "255800"}) {
-        Form1->edt_zfw->SetText(QString::fromLatin1(zfw));
-        Form1->BitBtn1->click();
-        ExpectBoxes({InfoBox(kRussianSaved)});
-        QCOMPARE(ReadFile(real),
-                 Replaced(Fixture(), kOldLine, QByteArray("empty_weight = ") + zfw + ".000000"));
+        SaveZfw(zfw, real, 0440);
         QCOMPARE(ReadFile(original), kept);
         QCOMPARE(ModeOf(original), keptMode);
     }
