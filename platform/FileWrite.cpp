@@ -70,28 +70,22 @@ bool SameFile(int fd, const struct stat& st)
     return ::fstat(fd, &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino;
 }
 
-// 0 or the errno of a failed flush, whatever it is.
-int Flush(int fd)
-{
-    const SyncCall call = syncCall.load();
-    return (call ? call(fd) : ::fsync(fd)) == 0 ? 0 : errno;
-}
-
-// 0 or the errno of a failed flush. Where there is nothing to flush (EINVAL, EROFS: a
-// file that does not support it) there is nothing lost either.
+// 0 or the errno of a failed flush. Where there is nothing to flush (EINVAL, EROFS: what
+// fsync says of a file or folder that does not support it) there is nothing lost either.
 int Sync(int fd)
 {
-    const int error = Flush(fd);
-    return error == EINVAL || error == EROFS ? 0 : error;
+    const SyncCall call = syncCall.load();
+    if ((call ? call(fd) : ::fsync(fd)) == 0)
+        return 0;
+    return errno == EINVAL || errno == EROFS ? 0 : errno;
 }
 
-// The folder flushed through `flush`.
-int SyncFolder(const QByteArray& folder, int (*flush)(int) = Sync)
+int SyncFolder(const QByteArray& folder)
 {
     const Fd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0)
         return errno;
-    return flush(dir.get());
+    return Sync(dir.get());
 }
 
 int WriteAt(int fd, const char* data, qsizetype size, off_t offset)
@@ -374,6 +368,8 @@ public:
                     continue;
                 return errno;
             }
+            if (n == 0)
+                return EIO;
             data += n;
             left -= n;
         }
@@ -445,26 +441,19 @@ int ExistingCopy(const QByteArray& copy)
 }
 
 // Writes the temporary copy and checks it against what its own descriptor reads back;
-// 0 or the errno. Any failed flush counts: the copy is made once and never looked at again.
+// 0 or the errno.
 int FillCopy(int fd, const QByteArray& bytes, mode_t mode)
 {
     if (const int error = WriteAt(fd, bytes.constData(), bytes.size(), 0))
         return error;
     if (::fchmod(fd, mode) != 0)
         return errno;
-    if (const int error = Flush(fd))
+    if (const int error = Sync(fd))
         return error;
     QByteArray written;
     if (const int error = ReadAll(fd, kWhole, written))
         return error;
     return written == bytes ? 0 : EIO;
-}
-
-// Some file systems cannot flush a folder at all; that is no failure of the copy.
-int FlushCopyFolder(int fd)
-{
-    const int error = Flush(fd);
-    return error == EINVAL ? 0 : error;
 }
 } // namespace
 
@@ -594,7 +583,7 @@ int CopyFileOnce(const QString& source, const QString& copy)
     ::unlink(temporary.constData());
     if (error != 0)
         return error;
-    return SyncFolder(FolderOf(target), FlushCopyFolder);
+    return SyncFolder(FolderOf(target));
 }
 
 void SetSyncCall(SyncCall call)
