@@ -258,6 +258,10 @@ void TestControls::radioArrowKeys_data()
     QTest::newRow("the checked one moves on")
         << "c" << int(Qt::Key_Down) << none << "c" << false << "e"
         << "e" << QStringList{"e"};
+    // A keypad arrow with Num Lock off carries the keypad modifier.
+    QTest::newRow("keypad Down") << "a" << int(Qt::Key_Down) << int(Qt::KeypadModifier) << ""
+                                 << false << "c"
+                                 << "c" << QStringList{"c"};
     QTest::newRow("with Alt: nothing")
         << "a" << int(Qt::Key_Down) << int(Qt::AltModifier) << "" << false << "a"
         << "" << QStringList{};
