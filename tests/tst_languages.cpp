@@ -2,6 +2,7 @@
 #include "core/Globals.h"
 #include "harness/AppFixture.h"
 #include "harness/Widgets.h"
+#include "ui/Languages.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -24,8 +26,8 @@ private slots:
     void resultsCaptionFollowsUnitAndLanguage();
     void whatTheSwitchLeavesAlone();
     void menuCommandsSwitch();
-    void qtTextsFollowTheLanguage_data();
-    void qtTextsFollowTheLanguage();
+    void qtTextsSpeakTheDesktopsLanguage_data();
+    void qtTextsSpeakTheDesktopsLanguage();
     void qtWidgetsRetranslateOursKeepTheirTexts();
 };
 
@@ -208,7 +210,7 @@ void TestLanguages::menuCommandsSwitch()
     QCOMPARE(LangRussian, std::uint8_t(1));
 }
 
-void TestLanguages::qtTextsFollowTheLanguage_data()
+void TestLanguages::qtTextsSpeakTheDesktopsLanguage_data()
 {
     QVERIFY2(QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
                            QStringLiteral("/qtbase_ru.qm")),
@@ -226,20 +228,24 @@ void TestLanguages::qtTextsFollowTheLanguage_data()
         << QByteArray("QPlatformTheme") << QByteArray("Cancel") << QStringLiteral("Отмена");
 }
 
-void TestLanguages::qtTextsFollowTheLanguage()
+// Qt's texts are the platform's: in the desktop's language, whatever the interface's.
+void TestLanguages::qtTextsSpeakTheDesktopsLanguage()
 {
     QFETCH(QByteArray, context);
     QFETCH(QByteArray, source);
     const auto text = [&] {
         return QCoreApplication::translate(context.constData(), source.constData());
     };
-    QTEST(text(), "russian"); // the program starts in Russian
+    QCOMPARE(text(), QString::fromLatin1(source)); // the tests' desktop is C.UTF-8
+    UseQtTexts(QLocale(QLocale::Russian, QLocale::Russia));
+    QTEST(text(), "russian");
     ChooseLanguage(true);
-    QCOMPARE(text(), QString::fromLatin1(source));
-    ChooseLanguage(false);
+    QTEST(text(), "russian");
     ChooseLanguage(false);
     QTEST(text(), "russian");
-    ChooseLanguage(true); // one switch drops it, however often Russian was chosen
+    UseQtTexts(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(text(), QString::fromLatin1(source));
+    ChooseLanguage(false);
     QCOMPARE(text(), QString::fromLatin1(source));
 }
 
@@ -250,18 +256,21 @@ void TestLanguages::qtWidgetsRetranslateOursKeepTheirTexts()
     QDialogButtonBox buttons(QDialogButtonBox::Cancel);
     auto* lookIn = Form1->OpenDialog1->findChild<QLabel*>(QStringLiteral("lookInLabel"));
     QVERIFY(lookIn);
-    const auto switchTo = [](bool english) {
-        ChooseLanguage(english);
+    const auto deliver = [] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     };
-    switchTo(true);
-    QCOMPARE(lookIn->text(), QStringLiteral("Look in:"));
-    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
-    QCOMPARE(Form1->BitBtn2->text(), QStringLiteral("Exit"));
-    QCOMPARE(Form3->GroupBox1->title(), QStringLiteral("Weights for passanger and his luggage"));
-    switchTo(false);
+    ChooseLanguage(true);
+    UseQtTexts(QLocale(QLocale::Russian, QLocale::Russia));
+    deliver();
     QCOMPARE(lookIn->text(), QStringLiteral("Перейти к:"));
     QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
+    QCOMPARE(Form1->BitBtn2->text(), QStringLiteral("Exit"));
+    QCOMPARE(Form3->GroupBox1->title(), QStringLiteral("Weights for passanger and his luggage"));
+    UseQtTexts(QLocale(QLocale::English, QLocale::UnitedStates));
+    ChooseLanguage(false);
+    deliver();
+    QCOMPARE(lookIn->text(), QStringLiteral("Look in:"));
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
     QCOMPARE(Form1->BitBtn2->text(), QStringLiteral("Выход из программы"));
     QCOMPARE(Form1->Radio_lbs->text(), QStringLiteral("Lbs"));
     QCOMPARE(Form3->GroupBox1->title(),

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace {
@@ -133,37 +134,18 @@ void Apply(const Step& step, bool english)
     }
 }
 
-struct QtTranslation {
-    QTranslator translator;
-    bool installed = false;
-};
-
-QtTranslation& QtRussian()
-{
-    static QtTranslation russian;
-    return russian;
-}
-
 } // namespace
 
-void UseQtTexts(Language language)
+void UseQtTexts(const QLocale& locale)
 {
-    QtTranslation& russian = QtRussian();
-    if (language == Language::English) {
-        if (russian.installed)
-            QCoreApplication::removeTranslator(&russian.translator);
-        russian.installed = false;
-        return;
-    }
-    // Without Debian's translations installed, Qt's texts simply stay English.
-    if (russian.installed ||
-        (russian.translator.isEmpty() &&
-         !russian.translator.load(QStringLiteral("qtbase_ru"),
-                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))))
-        return;
+    static QTranslator translator;
+    QCoreApplication::removeTranslator(&translator);
+    // Without Debian's translations for the language, Qt's texts simply stay English.
     // Qt announces the change to every window; Qt's own widgets take their new texts from
     // it, ours set theirs themselves and ignore it.
-    russian.installed = QCoreApplication::installTranslator(&russian.translator);
+    if (translator.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&translator);
 }
 
 void SwitchLanguage(Language language)
@@ -176,7 +158,6 @@ void SwitchLanguage(Language language)
         LangEnglish = 0;
         LangRussian = 1;
     }
-    UseQtTexts(language);
     for (const Step& step : Steps())
         Apply(step, english);
     // The sliders and the Settings window's fields are named after the captions just set.

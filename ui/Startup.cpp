@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLocale>
 #include <QScreen>
 
 namespace {
@@ -31,8 +32,8 @@ void CreateForms()
 {
     // One icon for every window, message boxes and file dialogs included.
     QApplication::setWindowIcon(AppIcon());
-    // The program starts in Russian, Qt's own texts too.
-    UseQtTexts(Language::Russian);
+    // Qt's file dialogs and standard buttons speak the desktop's language.
+    UseQtTexts(QLocale::system());
     auto* main = new TForm1();
     RunGuarded([main] { main->FormCreate(main); });
     Form2 = new TForm2();
