@@ -88,10 +88,14 @@ int SyncFolder(const QByteArray& folder)
     return Sync(dir.get());
 }
 
-int WriteAt(int fd, const char* data, qsizetype size, off_t offset)
+// Writes all of `data` through `put(from, count, done)` (a write or pwrite call), going on
+// after short writes and interruptions; 0 or the errno. A write that moves nothing is an
+// I/O error, not a reason to try forever.
+template <typename Put> int WriteAll(const char* data, qsizetype size, Put put)
 {
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, static_cast<size_t>(size), offset);
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t n = put(data + done, static_cast<size_t>(size - done), done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -99,11 +103,16 @@ int WriteAt(int fd, const char* data, qsizetype size, off_t offset)
         }
         if (n == 0)
             return EIO;
-        data += n;
-        size -= n;
-        offset += n;
+        done += n;
     }
     return 0;
+}
+
+int WriteAt(int fd, const char* data, qsizetype size, off_t offset)
+{
+    return WriteAll(data, size, [fd, offset](const char* from, size_t count, qsizetype done) {
+        return ::pwrite(fd, from, count, offset + done);
+    });
 }
 
 // The whole file from its start, up to `limit` + 1 bytes; 0 or the errno of a read error.
@@ -359,20 +368,12 @@ public:
 
     int Write(const QByteArray& bytes)
     {
-        const char* data = bytes.constData();
-        qsizetype left = bytes.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fd_, data, static_cast<size_t>(left));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                return errno;
-            }
-            if (n == 0)
-                return EIO;
-            data += n;
-            left -= n;
-        }
+        const int fd = fd_;
+        const auto put = [fd](const char* from, size_t count, qsizetype) {
+            return ::write(fd, from, count);
+        };
+        if (const int error = WriteAll(bytes.constData(), bytes.size(), put))
+            return error;
         // Some file systems report a full disk only when the data reaches it.
         return Sync(fd_);
     }
