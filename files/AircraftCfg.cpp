@@ -14,6 +14,10 @@
 #include "platform/Paths.h"
 #include "ui/Unit1.h"
 
+#include <QFile>
+
+#include <cerrno>
+
 namespace {
 // The settings file gives back at most this many characters of a value.
 constexpr qsizetype kMaxStoredPath = 2047;
@@ -53,14 +57,29 @@ QString UnstorableReason(const QString& path)
 // without it nothing is written.
 void KeepOriginal(const QString& path)
 {
-    const QString copy = ResolveSymbolicLinks(path) + QStringLiteral(".kestavo-original");
-    if (const int error = CopyFileOnce(path, copy))
+    const QByteArray copy =
+        ResolveSymbolicLinks(QFile::encodeName(path)) + QByteArrayLiteral(".kestavo-original");
+    const QString shown = QFile::decodeName(copy);
+    const int error = CopyFileOnce(QFile::encodeName(path), copy);
+    // Someone else's file under the copy's name is not the aircraft's own: restoring it
+    // would install their content.
+    if (error == EEXIST)
+        throw AppError(InLanguage(
+            QStringLiteral("Файл %1 создан не Kestavo (это не обычный файл или у него другой "
+                           "владелец), и он не может служить копией исходного файла. "
+                           "AirCraft.cfg не изменён")
+                .arg(shown),
+            QStringLiteral("%1 was not made by Kestavo (it is not a plain file, or it belongs "
+                           "to another user), so it cannot serve as the copy of the original "
+                           "file. AirCraft.cfg was not changed")
+                .arg(shown)));
+    if (error != 0)
         throw AppError(InLanguage(
             QStringLiteral("Копия исходного файла %1 не создана: %2. AirCraft.cfg не изменён")
-                .arg(copy, FileErrorMessage(error, copy)),
+                .arg(shown, FileErrorMessage(error, shown)),
             QStringLiteral("The copy of the original file, %1, could not be made: %2. "
                            "AirCraft.cfg was not changed")
-                .arg(copy, FileErrorMessage(error, copy))));
+                .arg(shown, FileErrorMessage(error, shown))));
 }
 } // namespace
 
@@ -88,6 +107,10 @@ void UpdateEmptyWeight(const QString& path, const QString& value)
     SetFileNormal(path);
     try {
         ini.UpdateFile();
+    } catch (const NotFlushedError&) {
+        // The new content is in place: it is left read-only, as after every save.
+        SetFileReadOnly(path);
+        throw;
     } catch (...) {
         // A failed save leaves the file as it found it, read-only state included, so
         // the simulator keeps a file that looks untouched and a retry starts over.

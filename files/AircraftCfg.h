@@ -15,6 +15,8 @@ constexpr qint64 kAircraftCfgSizeLimit = 64 * 1024 * 1024;
 // leaves the file read-only. The file is checked before its mode is touched: a missing,
 // unreadable or non-regular file is refused with the file or write error. Before the
 // first update the file is kept as it came, beside it as "<name>.kestavo-original"; when
-// that copy cannot be made nothing is written. The update is atomic; when it fails, the
-// file keeps its old content and its old permission bits.
+// that copy cannot be made, or a file of that name is not ours, nothing is written. The
+// update is atomic; when it fails, the file keeps its old content and its old permission
+// bits. Only when the new content is in place but the folder could not be flushed
+// (NotFlushedError) is the file left updated, and read-only as after every update.
 void UpdateEmptyWeight(const QString& path, const QString& value);

@@ -5,6 +5,7 @@
 #include "platform/FileWrite.h"
 
 #include <QByteArrayView>
+#include <QFile>
 #include <QList>
 
 #include <limits>
@@ -258,7 +259,14 @@ bool CannotEdit(const QByteArray& bytes)
 }
 } // namespace
 
-IniFile::IniFile(QString path, qint64 sizeLimit) : path_(std::move(path)), sizeLimit_(sizeLimit) {}
+IniFile::IniFile(QByteArray path, qint64 sizeLimit) : path_(std::move(path)), sizeLimit_(sizeLimit)
+{
+}
+
+IniFile::IniFile(const QString& path, qint64 sizeLimit)
+    : IniFile(QFile::encodeName(path), sizeLimit)
+{
+}
 
 void IniFile::Load()
 {
@@ -279,7 +287,7 @@ void IniFile::Load()
 
 void IniFile::RaiseWriteError() const
 {
-    ::RaiseWriteError(path_);
+    ::RaiseWriteError(QFile::decodeName(path_));
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& def)
@@ -393,6 +401,11 @@ void IniFile::UpdateFile()
         return;
     if (!readWhole_ || !editable_)
         RaiseWriteError();
-    ReplaceFileContent(path_, bom_ + content_);
+    try {
+        ReplaceFileContent(path_, bom_ + content_);
+    } catch (const NotFlushedError&) {
+        pending_ = false; // written, only not surely on the disk
+        throw;
+    }
     pending_ = false;
 }

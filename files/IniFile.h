@@ -21,10 +21,10 @@ public:
     // Far above any settings or payload file.
     static constexpr qint64 kDefaultSizeLimit = 1024 * 1024;
 
-    // Opens and checks nothing.
-    explicit IniFile(QString path, qint64 sizeLimit = kDefaultSizeLimit);
-
-    const QString& FileName() const { return path_; }
+    // Opens and checks nothing. The path is the system's bytes, or a QString encoded as
+    // the system's file names are.
+    explicit IniFile(QByteArray path, qint64 sizeLimit = kDefaultSizeLimit);
+    explicit IniFile(const QString& path, qint64 sizeLimit = kDefaultSizeLimit);
 
     // The stored value (at most 2047 characters), or `def` when the file, the section or
     // the key is missing or the file cannot be read.
@@ -54,7 +54,7 @@ public:
     // Writes the pending changes: the file (or the target of a symbolic link) is replaced
     // whole or not at all, keeping its owner, permissions and attributes (ReplaceFileContent).
     // Does nothing when nothing is pending. The changes stay pending when it fails, and
-    // the old file stays as it was.
+    // the old file stays as it was (but for NotFlushedError: the new file is in place).
     void UpdateFile();
 
 private:
@@ -62,7 +62,7 @@ private:
     void Write(const QString& section, const QString& key, const QString& value, bool keepComment);
     [[noreturn]] void RaiseWriteError() const;
 
-    QString path_;
+    QByteArray path_;
     qint64 sizeLimit_;
     // The file as it is to be, pending changes included, without a byte-order mark.
     QByteArray content_;

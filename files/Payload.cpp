@@ -14,6 +14,7 @@
 #include "platform/FileWrite.h"
 #include "ui/Unit1.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -28,7 +29,7 @@ const QString kLoad = QStringLiteral("Load");
 // What passes here may still fail in the write itself, with the write error.
 void CheckCanCreate(const QString& path)
 {
-    if (const int error = WriteRefusal(path))
+    if (const int error = WriteRefusal(QFile::encodeName(path)))
         RaiseFileError(error, path);
 }
 

@@ -9,7 +9,7 @@
 #include "ui/Unit1.h"
 
 namespace {
-const QString kReportFile = QStringLiteral("report.txt");
+const QByteArray kReportFile = QByteArrayLiteral("report.txt");
 
 // The texts of one report language; the unit pairs hold the kilogram label first.
 struct ReportTexts {

@@ -6,24 +6,21 @@
 #include "platform/FileWrite.h"
 #include "platform/Paths.h"
 
-#include <QFileInfo>
-
 namespace {
 constexpr int kDefaultPerson = 80;
 constexpr int kDefaultBag = 20;
 
 } // namespace
 
-QString SettingsFilePath()
+QByteArray SettingsFilePath()
 {
-    const QString name = QFileInfo(ExecutablePath()).fileName();
-    QString file = WindowsDirectory() + u'/' + name;
+    QByteArray file = WindowsDirectory() + '/' + FileNameOf(NativeExecutablePath());
     // The extension is everything from the last "." of the file name on.
-    const qsizetype dot = file.lastIndexOf(u'.');
-    const qsizetype slash = file.lastIndexOf(u'/');
+    const qsizetype dot = file.lastIndexOf('.');
+    const qsizetype slash = file.lastIndexOf('/');
     if (dot > slash)
         file.truncate(dot);
-    return file + QStringLiteral(".ini");
+    return file + ".ini";
 }
 
 void LoadWeightSettings()
@@ -42,8 +39,11 @@ void LoadWeightSettings()
 
 void SaveWeightSettings(const QString& person, const QString& bag)
 {
-    const QString path = SettingsFilePath();
+    const QByteArray path = SettingsFilePath();
     CreateFileIfMissing(path);
+    // Held from the read to the rewrite, so that another running copy's save in between
+    // is not undone.
+    const FileLock lock(path);
     IniFile ini(path);
     ini.WriteString(QStringLiteral("Settings"), QStringLiteral("person"), person);
     ini.WriteString(QStringLiteral("Settings"), QStringLiteral("bag"), bag);
@@ -52,8 +52,9 @@ void SaveWeightSettings(const QString& person, const QString& bag)
 
 void StoreAircraftCfgPath()
 {
-    const QString path = SettingsFilePath();
+    const QByteArray path = SettingsFilePath();
     CreateFileIfMissing(path);
+    const FileLock lock(path);
     IniFile ini(path);
     ini.WriteString(QStringLiteral("Directory"), QStringLiteral("file"), AircraftCfgPath);
     ini.UpdateFile();

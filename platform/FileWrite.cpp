@@ -5,18 +5,20 @@
 #include "platform/Paths.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QMap>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
-#include <ctime>
+#include <chrono>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -24,6 +26,7 @@ namespace {
 using Attributes = QMap<QByteArray, QByteArray>;
 
 std::atomic<SyncCall> syncCall{nullptr};
+std::atomic<ExchangeCall> exchangeCall{nullptr};
 
 // Enough for any file: ReadAll reads it whole.
 constexpr qint64 kWhole = std::numeric_limits<qint64>::max() - 1;
@@ -47,14 +50,9 @@ private:
     int fd_;
 };
 
-QByteArray Native(const QString& path)
+QString Shown(const QByteArray& path)
 {
-    return QFile::encodeName(path);
-}
-
-QByteArray FolderOf(const QByteArray& name)
-{
-    return Native(QFileInfo(QFile::decodeName(name)).absolutePath());
+    return QFile::decodeName(path);
 }
 
 // Checked with the effective ids and capabilities, as the write itself will be (plain
@@ -207,30 +205,185 @@ bool CarryIdentity(int fd, const struct stat& old, const Attributes& attributes)
            (st.st_mode & 07777) == (old.st_mode & 07777);
 }
 
-// A new file beside `target`, named after it, open for writing and reading back.
-int CreateTemporary(const QByteArray& target, mode_t mode, QByteArray& name)
+// Our temporary files are named "." + the name of the file they are for + this tag +
+// 16 random hex digits. Earlier versions used up to 7 base-36 digits; their leftovers
+// are recognised too.
+constexpr char kTemporaryTag[] = ".kestavo-";
+
+bool IsTemporarySuffix(const QByteArray& suffix)
 {
-    const QByteArray folder = FolderOf(target);
-    const QByteArray base = Native(QFileInfo(QFile::decodeName(target)).fileName());
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + "/." + base + ".kestavo-" +
-               QByteArray::number(
-                   (unsigned(::getpid()) << 12) ^ ++counter ^ unsigned(::time(nullptr)), 36);
-        const int fd =
-            ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
+    const auto all = [&suffix](auto isDigit) {
+        return std::all_of(suffix.cbegin(), suffix.cend(), isDigit);
+    };
+    if (suffix.size() == 16)
+        return all([](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return suffix.size() >= 1 && suffix.size() <= 7 &&
+           all([](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
 }
 
-enum class Outcome { Done, Failed, NotPossible };
+// A name nobody can guess, so that nobody can take it before us in a shared folder.
+QByteArray TemporaryName(const QByteArray& target)
+{
+    unsigned char random[8];
+    size_t done = 0;
+    while (done < sizeof random) {
+        const ssize_t n = ::getrandom(random + done, sizeof random - done, 0);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return QByteArray();
+        }
+        done += size_t(n);
+    }
+    return FolderOf(target) + "/." + FileNameOf(target) + kTemporaryTag +
+           QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex();
+}
+
+// A new file beside `target`, open for writing and reading back. It is created unnamed
+// where the file system can (O_TMPFILE), so that a crash leaves nothing behind, and gets
+// a name only just before it is renamed or linked; elsewhere it is created under a
+// temporary name at once. It is locked from the start, so that the clean-up of another
+// save (RemoveStaleTemporaries) knows it is in use. Closing it unlinks a temporary name
+// that still holds it.
+class Temporary {
+public:
+    Temporary(const QByteArray& target, mode_t mode) : target_(target)
+    {
+        fd_ = ::open(FolderOf(target).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+        // EISDIR and EINVAL: a kernel or a file system without unnamed files.
+        if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+            for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) {
+                name_ = TemporaryName(target);
+                if (name_.isEmpty())
+                    break;
+                fd_ = ::open(name_.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                             mode);
+                if (fd_ < 0 && errno != EEXIST)
+                    break;
+            }
+            if (fd_ < 0)
+                name_.clear();
+        }
+        error_ = fd_ < 0 ? errno : 0;
+        // Where the file system has no locks, a clean-up running at this very moment may
+        // take the file, and the save then fails; it loses nothing.
+        if (fd_ >= 0)
+            static_cast<void>(::flock(fd_, LOCK_EX | LOCK_NB));
+    }
+    ~Temporary()
+    {
+        if (!name_.isEmpty())
+            ::unlink(name_.constData());
+        // The content was flushed and checked before anything was renamed or linked: the
+        // close has nothing left to report.
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+
+    int Fd() const { return fd_; }
+    // The errno of the failed creation.
+    int Error() const { return error_; }
+    // The temporary name that holds the file; empty while it has none.
+    const QByteArray& Name() const { return name_; }
+
+    // Gives the file its temporary name, when it has none yet; 0 or the errno.
+    int GiveName()
+    {
+        for (int attempt = 0; name_.isEmpty() && attempt < 8; ++attempt) {
+            const QByteArray name = TemporaryName(target_);
+            if (name.isEmpty())
+                return EIO;
+            if (const int error = LinkUnnamed(name); error != EEXIST) {
+                if (error == 0)
+                    name_ = name;
+                return error;
+            }
+        }
+        return name_.isEmpty() ? EEXIST : 0;
+    }
+
+    // Links the file under `name` too, which never replaces an existing name (EEXIST);
+    // 0 or the errno.
+    int LinkAs(const QByteArray& name)
+    {
+        if (name_.isEmpty())
+            return LinkUnnamed(name);
+        return ::link(name_.constData(), name.constData()) == 0 ? 0 : errno;
+    }
+
+    // The temporary name was renamed away: nothing of ours is left under it.
+    void NameGone() { name_.clear(); }
+
+private:
+    int LinkUnnamed(const QByteArray& name)
+    {
+        // Through /proc, which needs no privilege (AT_EMPTY_PATH would).
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
+        return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(),
+                        AT_SYMLINK_FOLLOW) == 0
+                   ? 0
+                   : errno;
+    }
+
+    QByteArray target_;
+    QByteArray name_;
+    int fd_ = -1;
+    int error_ = 0;
+};
+
+// Removes the temporary files of `target` that a crash of an earlier save left in its
+// folder: ours by their name, owned by us or by the target's owner (an old file swapped
+// out by a rename belongs to its owner), and no longer in use (not locked). A file in use
+// by a save that is running now stays; whatever cannot be removed stays too.
+void RemoveStaleTemporaries(const QByteArray& target, uid_t targetOwner)
+{
+    const QByteArray folder = FolderOf(target);
+    const QByteArray prefix = '.' + FileNameOf(target) + kTemporaryTag;
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const struct dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!name.startsWith(prefix) || !IsTemporarySuffix(name.mid(prefix.size())))
+            continue;
+        const QByteArray path = folder + '/' + name;
+        const Fd file(
+            ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        struct stat st {};
+        if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            (st.st_uid != ::geteuid() && st.st_uid != targetOwner) ||
+            ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        // Still the file that was locked, not one put under the name since.
+        struct stat now {};
+        if (::lstat(path.constData(), &now) == 0 && now.st_dev == st.st_dev &&
+            now.st_ino == st.st_ino)
+            ::unlink(path.constData());
+    }
+    ::closedir(dir);
+}
+
+int Exchange(const QByteArray& from, const QByteArray& to)
+{
+    if (const ExchangeCall call = exchangeCall.load())
+        return call(from.constData(), to.constData());
+    return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE);
+}
+
+enum class Outcome {
+    Done,
+    Failed,      // nothing changed
+    NotPossible, // nothing changed, and the file is to be written in place
+    NotFlushed,  // the new file is in place, but the folder could not be flushed
+};
 
 // The new content in a temporary file beside the target, flushed, then renamed over it.
 // With `old` the target exists and the rename is NotPossible unless the new file can take
-// its place unnoticed.
-Outcome ReplaceByRename(const QByteArray& target, const struct stat* old, const QByteArray& bytes)
+// its place unnoticed. `flushError`: the errno of the failed folder flush (NotFlushed).
+Outcome ReplaceByRename(const QByteArray& target, const struct stat* old, const QByteArray& bytes,
+                        int& flushError)
 {
     const QByteArray folder = FolderOf(target);
     Attributes attributes;
@@ -238,55 +391,52 @@ Outcome ReplaceByRename(const QByteArray& target, const struct stat* old, const 
                 !ReadAttributes(-1, target, attributes)))
         return Outcome::NotPossible;
 
-    QByteArray temporary;
     // A new file gets the mode a plain creation gives it; a replacement starts private.
-    const int fd = CreateTemporary(target, old ? 0600 : 0666, temporary);
-    if (fd < 0)
+    Temporary temporary(target, old ? 0600 : 0666);
+    if (temporary.Fd() < 0)
         return old ? Outcome::NotPossible : Outcome::Failed;
-    const auto discard = [&](Outcome outcome) {
-        ::close(fd);
-        ::unlink(temporary.constData());
-        return outcome;
-    };
-    if (WriteAt(fd, bytes.constData(), bytes.size(), 0) != 0)
-        return discard(Outcome::Failed);
-    if (old && !CarryIdentity(fd, *old, attributes))
-        return discard(Outcome::NotPossible);
-    if (Sync(fd) != 0)
-        return discard(Outcome::Failed);
-    if (::close(fd) != 0) {
-        ::unlink(temporary.constData());
+    if (WriteAt(temporary.Fd(), bytes.constData(), bytes.size(), 0) != 0)
         return Outcome::Failed;
-    }
+    if (old && !CarryIdentity(temporary.Fd(), *old, attributes))
+        return Outcome::NotPossible;
+    if (Sync(temporary.Fd()) != 0 || temporary.GiveName() != 0)
+        return Outcome::Failed;
+    const QByteArray& name = temporary.Name();
 
     // Exchanged, the old file stays at hand under the temporary name until the folder is
     // on the disk, and can be put back. A file system that cannot exchange gets a plain
-    // rename, after which a failed folder flush can only be reported.
+    // rename, after which the old file is gone.
     bool exchanged = false;
     if (old) {
-        exchanged = ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(),
-                                RENAME_EXCHANGE) == 0;
-        if (!exchanged && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
-            ::unlink(temporary.constData());
-            // A sticky folder keeps other users' files from being renamed over.
-            return errno == EPERM || errno == EACCES ? Outcome::NotPossible : Outcome::Failed;
-        }
-    }
-    if (!exchanged && ::rename(temporary.constData(), target.constData()) != 0) {
+        exchanged = Exchange(name, target) == 0;
         const int error = errno;
-        ::unlink(temporary.constData());
-        return old && (error == EPERM || error == EACCES) ? Outcome::NotPossible : Outcome::Failed;
+        if (!exchanged && error != EINVAL && error != ENOSYS && error != EOPNOTSUPP)
+            // A sticky folder keeps other users' files from being renamed over.
+            return error == EPERM || error == EACCES ? Outcome::NotPossible : Outcome::Failed;
     }
-    if (SyncFolder(folder) != 0) {
-        if (exchanged && ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(),
-                                     RENAME_EXCHANGE) == 0)
-            ::unlink(temporary.constData());
-        else if (!old)
-            ::unlink(target.constData());
-        return Outcome::Failed;
+    if (!exchanged) {
+        if (::rename(name.constData(), target.constData()) != 0) {
+            const int error = errno;
+            return old && (error == EPERM || error == EACCES) ? Outcome::NotPossible
+                                                              : Outcome::Failed;
+        }
+        temporary.NameGone();
     }
-    if (exchanged)
-        ::unlink(temporary.constData()); // the old file
+    // From here on the target holds the new content. When the folder does not reach the
+    // disk, the old state comes back where it can (the old file swapped back, a new file
+    // removed); where it cannot, the new content stays and the failed flush is reported.
+    // Closing the temporary removes what is left under its name: the old file after an
+    // exchange, the new content after one swapped back.
+    if (const int error = SyncFolder(folder)) {
+        if (!old) {
+            if (::unlink(target.constData()) == 0)
+                return Outcome::Failed;
+        } else if (exchanged && Exchange(name, target) == 0) {
+            return Outcome::Failed;
+        }
+        flushError = error;
+        return Outcome::NotFlushed;
+    }
     return Outcome::Done;
 }
 
@@ -327,7 +477,7 @@ void CutBack(int fd, off_t size)
 // call; Undo() takes everything written back.
 class AppendFile {
 public:
-    explicit AppendFile(const QString& path) : path_(path), name_(Native(path)) {}
+    explicit AppendFile(const QByteArray& path) : name_(path) {}
     ~AppendFile()
     {
         if (fd_ >= 0)
@@ -417,11 +567,10 @@ public:
     [[noreturn]] void Fail(int error)
     {
         Undo();
-        RaiseFileError(error, path_);
+        RaiseFileError(error, Shown(name_));
     }
 
 private:
-    QString path_;
     QByteArray name_;
     int fd_ = -1;
     bool created_ = false;
@@ -429,14 +578,15 @@ private:
     off_t oldSize_ = -1;
 };
 
-// 0 when a regular file already holds the name; EISDIR when a folder does, EEXIST when
-// anything else does; ENOENT when the name is free; another errno when that cannot be told.
-int ExistingCopy(const QByteArray& copy)
+// 0 when our copy already holds the name: a regular file of the source's owner or of
+// ours. EISDIR when a folder holds it, EEXIST when anything else does; ENOENT when the
+// name is free; another errno when that cannot be told.
+int ExistingCopy(const QByteArray& copy, uid_t sourceOwner)
 {
     struct stat st {};
     if (::lstat(copy.constData(), &st) != 0)
         return errno;
-    if (S_ISREG(st.st_mode))
+    if (S_ISREG(st.st_mode) && (st.st_uid == sourceOwner || st.st_uid == ::geteuid()))
         return 0;
     return S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
 }
@@ -456,14 +606,30 @@ int FillCopy(int fd, const QByteArray& bytes, mode_t mode)
         return error;
     return written == bytes ? 0 : EIO;
 }
+// Takes the exclusive lock on `fd`, waiting a few seconds at most: another running copy
+// of the program holds it for the moment of one save, and one that holds it longer is
+// stuck, so that waiting on would only hang this one too. 0, EWOULDBLOCK when the time
+// is up, or the errno of a lock that cannot be had.
+int Lock(int fd)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return errno;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return EWOULDBLOCK;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
 } // namespace
 
-WholeFile ReadWholeFile(const QString& path, qint64 sizeLimit)
+WholeFile ReadWholeFile(const QByteArray& path, qint64 sizeLimit)
 {
     WholeFile file;
     // O_NONBLOCK: a FIFO in the file's place must not hang the program.
-    const int fd = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
+    const Fd fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.get() < 0) {
         // Only a file that is surely not there reads as a new, empty one; anything else
         // may hide content that a rewrite would destroy.
         file.state = errno == ENOENT || errno == ENOTDIR ? WholeFile::State::Missing
@@ -473,18 +639,17 @@ WholeFile ReadWholeFile(const QString& path, qint64 sizeLimit)
     struct stat st {};
     file.state = WholeFile::State::Unreadable;
     // The size is looked at first, so that an oversized file costs no reading.
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= sizeLimit &&
-        ReadAll(fd, sizeLimit, file.bytes) == 0 && file.bytes.size() <= sizeLimit)
+    if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= sizeLimit &&
+        ReadAll(fd.get(), sizeLimit, file.bytes) == 0 && file.bytes.size() <= sizeLimit)
         file.state = WholeFile::State::Read;
     else
         file.bytes.clear();
-    ::close(fd);
     return file;
 }
 
-int WriteRefusal(const QString& path)
+int WriteRefusal(const QByteArray& path)
 {
-    const QByteArray name = Native(ResolveSymbolicLinks(path));
+    const QByteArray name = ResolveSymbolicLinks(path);
     struct stat st {};
     if (::stat(name.constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
@@ -503,30 +668,39 @@ int WriteRefusal(const QString& path)
     return MayAccess(folder, W_OK | X_OK) ? 0 : EACCES;
 }
 
-void ReplaceFileContent(const QString& path, const QByteArray& bytes)
+NotFlushedError::NotFlushedError(const QByteArray& path, int errnoValue)
+    : AppError(QStringLiteral("The new content of %1 is in place, but it could not be flushed "
+                              "to the disk (%2): a power loss may still undo it")
+                   .arg(Shown(path), FileErrorMessage(errnoValue, Shown(path))))
+{
+}
+
+void ReplaceFileContent(const QByteArray& path, const QByteArray& bytes)
 {
     if (WriteRefusal(path) != 0)
-        RaiseWriteError(path);
-    const QByteArray target = Native(ResolveSymbolicLinks(path));
+        RaiseWriteError(Shown(path));
+    const QByteArray target = ResolveSymbolicLinks(path);
     struct stat st {};
-    if (::stat(target.constData(), &st) != 0) {
-        if (errno != ENOENT || ReplaceByRename(target, nullptr, bytes) != Outcome::Done)
-            RaiseWriteError(path);
-        return;
-    }
-    switch (ReplaceByRename(target, &st, bytes)) {
+    const bool exists = ::stat(target.constData(), &st) == 0;
+    if (!exists && errno != ENOENT)
+        RaiseWriteError(Shown(path));
+    RemoveStaleTemporaries(target, exists ? st.st_uid : ::geteuid());
+    int flushError = 0;
+    switch (ReplaceByRename(target, exists ? &st : nullptr, bytes, flushError)) {
     case Outcome::Done:
         return;
+    case Outcome::NotFlushed:
+        throw NotFlushedError(path, flushError);
     case Outcome::Failed:
-        RaiseWriteError(path);
+        RaiseWriteError(Shown(path));
     case Outcome::NotPossible:
-        if (!ReplaceInPlace(target, st, bytes))
-            RaiseWriteError(path);
+        if (!exists || !ReplaceInPlace(target, st, bytes))
+            RaiseWriteError(Shown(path));
         return;
     }
 }
 
-void AppendWhole(const QString& path, const QByteArray& bytes)
+void AppendWhole(const QByteArray& path, const QByteArray& bytes)
 {
     AppendFile file(ResolveSymbolicLinks(path));
     if (const int error = file.Open())
@@ -537,57 +711,81 @@ void AppendWhole(const QString& path, const QByteArray& bytes)
         file.Fail(error);
 }
 
-void CreateFileIfMissing(const QString& path)
+void CreateFileIfMissing(const QByteArray& path)
 {
-    if (QFileInfo::exists(path))
+    struct stat st {};
+    if (::stat(path.constData(), &st) == 0)
         return;
-    const int fd = ::open(Native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (errno == EEXIST)
             return;
-        RaiseFileError(errno, path);
+        RaiseFileError(errno, Shown(path));
     }
     ::close(fd);
 }
 
-int CopyFileOnce(const QString& source, const QString& copy)
+int CopyFileOnce(const QByteArray& source, const QByteArray& copy)
 {
-    const QByteArray target = Native(copy);
-    if (const int existing = ExistingCopy(target); existing != ENOENT)
+    const Fd in(::open(source.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (in.get() < 0)
+        return errno;
+    struct stat st {};
+    if (::fstat(in.get(), &st) != 0)
+        return errno;
+    if (!S_ISREG(st.st_mode))
+        return EINVAL;
+    RemoveStaleTemporaries(copy, ::geteuid());
+    if (const int existing = ExistingCopy(copy, st.st_uid); existing != ENOENT)
         return existing;
 
     QByteArray bytes;
-    struct stat st {};
-    {
-        const Fd in(
-            ::open(Native(source).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-        if (in.get() < 0)
-            return errno;
-        if (::fstat(in.get(), &st) != 0)
-            return errno;
-        if (!S_ISREG(st.st_mode))
-            return EINVAL;
-        if (const int error = ReadAll(in.get(), kWhole, bytes))
-            return error;
-    }
-
-    QByteArray temporary;
-    Fd out(CreateTemporary(target, 0600, temporary));
-    if (out.get() < 0)
-        return errno;
-    int error = FillCopy(out.get(), bytes, st.st_mode & 07777);
-    if (error == 0)
-        error = out.Close();
-    // link() never replaces an existing name: a copy made meanwhile stays as it is.
-    if (error == 0 && ::link(temporary.constData(), target.constData()) != 0)
-        error = errno == EEXIST ? ExistingCopy(target) : errno;
-    ::unlink(temporary.constData());
-    if (error != 0)
+    if (const int error = ReadAll(in.get(), kWhole, bytes))
         return error;
-    return SyncFolder(FolderOf(target));
+    Temporary temporary(copy, 0600);
+    if (temporary.Fd() < 0)
+        return temporary.Error();
+    if (const int error = FillCopy(temporary.Fd(), bytes, st.st_mode & 07777))
+        return error;
+    // A link never replaces an existing name: a copy made meanwhile stays as it is.
+    if (const int error = temporary.LinkAs(copy))
+        return error == EEXIST ? ExistingCopy(copy, st.st_uid) : error;
+    return SyncFolder(FolderOf(copy));
+}
+
+FileLock::FileLock(const QByteArray& path)
+{
+    // The folder is locked, which leaves nothing behind. Where folders cannot be locked
+    // (NFS locks only files open for writing), a lock file beside the file is.
+    fd_ = ::open(FolderOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int error = fd_ >= 0 ? Lock(fd_) : errno;
+    if (error != 0 && error != EWOULDBLOCK) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        const QByteArray lockFile = FolderOf(path) + "/." + FileNameOf(path) + ".lock";
+        fd_ = ::open(lockFile.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                     0600);
+        error = fd_ >= 0 ? Lock(fd_) : errno;
+    }
+    if (error != 0) {
+        if (fd_ >= 0)
+            ::close(std::exchange(fd_, -1));
+        RaiseWriteError(Shown(path));
+    }
+}
+
+FileLock::~FileLock()
+{
+    // Closing the last descriptor releases the lock.
+    ::close(fd_);
 }
 
 void SetSyncCall(SyncCall call)
 {
     syncCall.store(call);
+}
+
+void SetExchangeCall(ExchangeCall call)
+{
+    exchangeCall.store(call);
 }

@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/AppError.h"
+
 #include <QByteArray>
 #include <QString>
 
-// Reading and writing whole files. Paths are taken through symbolic links to their
-// targets (a link stays a link); a program that reports a save has it on the disk.
+// Reading and writing whole files. Paths are the system's bytes (QFile::encodeName of a
+// path the user chose; a folder from the environment as it came, even when it is not
+// UTF-8), taken through symbolic links to their targets (a link stays a link). A program
+// that reports a save has it on the disk.
+//
+// Temporary files are ours alone: they have unpredictable names, are unnamed where the
+// file system allows, are locked while in use, and the next replacement or copy in their
+// folder removes any that a crash left behind.
 
 // A whole file as read by ReadWholeFile.
 struct WholeFile {
@@ -20,45 +28,82 @@ struct WholeFile {
 
 // Reads the regular file at `path` whole, or nothing of it when it is larger than
 // `sizeLimit` bytes. A FIFO in its place does not hang the program.
-WholeFile ReadWholeFile(const QString& path, qint64 sizeLimit);
+WholeFile ReadWholeFile(const QByteArray& path, qint64 sizeLimit);
 
 // Why a write of the whole file at `path` would be refused before any byte of it is
 // written, as an errno value; 0 when it may go ahead. Checked with the effective ids and
 // capabilities, as the write itself will be. An existing file must be a regular file with
 // a write bit (without any it is read-only, even for root) that we may write (EISDIR
 // for a folder, EACCES otherwise); a missing one needs a folder we may write in.
-int WriteRefusal(const QString& path);
+int WriteRefusal(const QByteArray& path);
+
+// The new content is in place, but the folder that holds it could not be flushed to the
+// disk, so a power loss may still undo the save.
+class NotFlushedError : public AppError {
+public:
+    NotFlushedError(const QByteArray& path, int errnoValue);
+};
 
 // Replaces the content of the file at `path` by `bytes`, whole or not at all; a missing
 // file is created. The new content is flushed to the disk before it counts: by renaming a
 // temporary file over the old one (and flushing the folder) when the new file can carry
-// the old one's owner, group, mode, ACL and extended attributes and the old one has a
-// single link; otherwise by writing over the old file in place. On any failure the
-// temporary file goes, the old file stays as it was, and AppError("Unable to write to
-// <path>") is raised, as it is for a target that WriteRefusal refuses.
-void ReplaceFileContent(const QString& path, const QByteArray& bytes);
+// the old one's owner, group, mode, ACL and the extended attributes we can read, and the
+// old one has a single link; otherwise by writing over the old file in place.
+//
+// On any failure the temporary file goes, the old file stays as it was, and
+// AppError("Unable to write to <path>") is raised, as it is for a target that
+// WriteRefusal refuses. One failure comes after the fact: when the folder cannot be
+// flushed once the new file has taken the old one's place and the old one cannot be put
+// back, the new content stays, whole and with the old one's identity, and
+// NotFlushedError is raised.
+void ReplaceFileContent(const QByteArray& path, const QByteArray& bytes);
 
 // Appends `bytes` to the file at `path`, creating it when missing: whole or not at all.
 // When the open, a write, the flush or the close fails, the file is cut back to its old
 // length (a file created here is removed again) and the file error of the failing call
 // is raised.
-void AppendWhole(const QString& path, const QByteArray& bytes);
+void AppendWhole(const QByteArray& path, const QByteArray& bytes);
 
 // Creates a missing file empty, as a plain file; raises the file error when it cannot.
-void CreateFileIfMissing(const QString& path);
+void CreateFileIfMissing(const QByteArray& path);
 
-// Keeps an untouched copy of the regular file `source` under the name `copy`, made once:
-// when a regular file of that name exists it is left exactly as it is. A new copy carries
-// the source's bytes and permission bits and appears whole or not at all: it is written
-// to a temporary file in the copy's folder, synced and read back, then linked under its
-// name, which never replaces anything; the folder is synced last.
+// Keeps an untouched copy of the regular file `source` under the name `copy`, made once.
+// An existing copy counts only when it is a regular file that belongs to the source's
+// owner or to us (someone else's file in a shared folder is not our copy), and is then
+// left exactly as it is. A new copy carries the source's bytes and permission bits and
+// appears whole or not at all: it is written and synced unnamed (or under a temporary
+// name), read back, then linked under its name, which never replaces anything; the
+// folder is synced last.
 //
 // Returns 0 when the copy is in place, else the errno of the step that failed; no
-// temporary file is left behind. A name taken by a folder is EISDIR, by anything else
-// but a regular file EEXIST.
-int CopyFileOnce(const QString& source, const QString& copy);
+// temporary file is left behind. A name taken by a folder is EISDIR; by anything else
+// that is not our copy (another kind of file, another user's file) EEXIST.
+int CopyFileOnce(const QByteArray& source, const QByteArray& copy);
+
+// While alive, holds the exclusive advisory lock that serialises the read-edit-write
+// cycles of the file at `path` among processes. The lock is taken on the file's folder
+// (the file itself is replaced by a rename, so a lock on it would not last); where a
+// folder cannot be locked, on a lock file beside it, "." + its name + ".lock". Waits at
+// most a few seconds: when the lock stays taken, or cannot be had at all, it raises
+// AppError("Unable to write to <path>") and nothing has changed.
+class FileLock {
+public:
+    explicit FileLock(const QByteArray& path);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 // The call that flushes a file or a folder to the disk (fsync); 0 or -1 with errno set.
 // Tests put a failing one in its place; nullptr restores fsync.
 using SyncCall = int (*)(int fd);
 void SetSyncCall(SyncCall call);
+
+// The call that swaps two names atomically (renameat2 with RENAME_EXCHANGE); 0 or -1
+// with errno set (EINVAL where the file system cannot). Tests put another in its place;
+// nullptr restores renameat2.
+using ExchangeCall = int (*)(const char* from, const char* to);
+void SetExchangeCall(ExchangeCall call);

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Paths.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
+#include <QList>
 #include <QtGlobal>
 
+#include <cerrno>
 #include <climits>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,26 +17,82 @@ QByteArray& StoredExecutablePath()
     static QByteArray path;
     return path;
 }
+
+bool IsFolder(const QByteArray& path)
+{
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+QByteArray HomeFolder()
+{
+    QByteArray home = qgetenv("HOME");
+    if (home.startsWith('/'))
+        return home;
+    const struct passwd* entry = ::getpwuid(::getuid());
+    return entry && entry->pw_dir ? QByteArray(entry->pw_dir) : QByteArray("/");
+}
+
+// Creates the folder and the missing folders above it, as mkdir -p does.
+void MakeFolders(const QByteArray& path)
+{
+    if (path.isEmpty() || IsFolder(path))
+        return;
+    const QByteArray parent = FolderOf(path);
+    if (parent != path)
+        MakeFolders(parent);
+    ::mkdir(path.constData(), 0777);
+}
+
+// Takes "." and ".." out of an absolute path, by its letters as QDir::cleanPath does.
+QByteArray CleanPath(const QByteArray& path)
+{
+    QList<QByteArray> parts;
+    for (const QByteArray& part : path.split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.isEmpty())
+                parts.removeLast();
+            continue;
+        }
+        parts.append(part);
+    }
+    return '/' + parts.join('/');
+}
+
+QByteArray CurrentFolder()
+{
+    QByteArray folder(PATH_MAX, '\0');
+    if (!::getcwd(folder.data(), size_t(folder.size())))
+        return ".";
+    folder.truncate(qstrlen(folder.constData()));
+    return folder;
+}
+
+QByteArray ReadLink(const QByteArray& link)
+{
+    QByteArray target(PATH_MAX, '\0');
+    const ssize_t size = ::readlink(link.constData(), target.data(), size_t(target.size()));
+    target.truncate(size > 0 ? size : 0);
+    return target;
+}
 } // namespace
 
-QString WindowsDirectory()
+QByteArray WindowsDirectory()
 {
-    QString dir = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (dir.isEmpty() || !QDir::isAbsolutePath(dir))
-        dir = QDir::homePath() + QStringLiteral("/.config");
-    // Asked for at every read of the settings file: one look when the folder is there
-    // (mkpath would try to create it first and then look).
-    struct stat st {};
-    if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        QDir().mkpath(dir);
+    QByteArray dir = qgetenv("XDG_CONFIG_HOME");
+    if (!dir.startsWith('/'))
+        dir = HomeFolder() + "/.config";
+    // Asked for at every read of the settings file: one look when the folder is there.
+    // Whether the creation took shows at the first write into the folder.
+    MakeFolders(dir);
     return dir;
 }
 
 void InitExecutablePath(const QByteArray& link)
 {
-    QByteArray path(PATH_MAX, '\0');
-    const ssize_t size = ::readlink(link.constData(), path.data(), size_t(path.size()));
-    path.truncate(size > 0 ? size : 0);
+    QByteArray path = ReadLink(link);
     // After an upgrade while running, the link names the replaced file.
     const QByteArray deleted = " (deleted)";
     if (path.endsWith(deleted))
@@ -56,11 +112,39 @@ QString ExecutablePath()
     return QFile::decodeName(NativeExecutablePath());
 }
 
-QString ResolveSymbolicLinks(const QString& path)
+QByteArray FolderOf(const QByteArray& path)
 {
-    QFileInfo info(path);
-    int depth = 128;
-    while (--depth > 0 && info.isSymLink())
-        info.setFile(info.symLinkTarget());
-    return depth > 0 ? info.filePath() : path;
+    QByteArray folder = path;
+    while (folder.size() > 1 && folder.endsWith('/'))
+        folder.chop(1);
+    const qsizetype slash = folder.lastIndexOf('/');
+    if (slash < 0)
+        return ".";
+    folder.truncate(slash);
+    while (folder.size() > 1 && folder.endsWith('/'))
+        folder.chop(1);
+    return folder.isEmpty() ? QByteArray("/") : folder;
+}
+
+QByteArray FileNameOf(const QByteArray& path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+QByteArray ResolveSymbolicLinks(const QByteArray& path)
+{
+    QByteArray name = path;
+    for (int depth = 0; depth < 128; ++depth) {
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return name;
+        const QByteArray target = ReadLink(name);
+        if (target.isEmpty())
+            return name;
+        QByteArray joined = target.startsWith('/') ? target : FolderOf(name) + '/' + target;
+        if (!joined.startsWith('/'))
+            joined = CurrentFolder() + '/' + joined;
+        name = joined.startsWith('/') ? CleanPath(joined) : joined;
+    }
+    return path;
 }

@@ -14,8 +14,12 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestAircraftCfg : public AppFixture {
     Q_OBJECT
@@ -43,6 +47,8 @@ private slots:
     void faults();
     void failingSync_data();
     void failingSync();
+    void folderFlushFailsAfterTheRename_data();
+    void folderFlushFailsAfterTheRename();
     void handEditedFiles_data();
     void handEditedFiles();
 
@@ -602,7 +608,7 @@ void TestAircraftCfg::faults_data()
 {
     QTest::addColumn<FileFault>("fault");
     QTest::addColumn<QString>("error"); // empty: the save succeeds; %1: the path
-    const QMap<QString, QString> errors = {
+    QMap<QString, QString> errors = {
         // A save clears the read-only state, as it does after every save.
         {QStringLiteral("read-only file"), QString()},
         // No copy of the original can be made there, so nothing is written.
@@ -626,8 +632,37 @@ void TestAircraftCfg::faults_data()
         {QStringLiteral("failing sync"),
          QStringLiteral("Копия исходного файла %1.kestavo-original не создана: Disk full. "
                         "AirCraft.cfg не изменён")},
+        {QStringLiteral("failing folder flush"),
+         QStringLiteral("Копия исходного файла %1.kestavo-original не создана: I/O error 5. "
+                        "AirCraft.cfg не изменён")},
     };
-    for (const FileFault& fault : StandardFileFaults() + MoreFileFaults()) {
+    // A file under the copy's name that Kestavo did not make is not the aircraft's own:
+    // keeping it would let a restore install someone else's content.
+    const QString notOurs = QStringLiteral(
+        "Файл %1.kestavo-original создан не Kestavo (это не обычный файл или у него другой "
+        "владелец), и он не может служить копией исходного файла. AirCraft.cfg не изменён");
+    QList<FileFault> faults = StandardFileFaults() + MoreFileFaults();
+    faults.append(
+        {QStringLiteral("copy of the original planted by another user"), [](const QString& file) {
+             // "nobody"; only root can give a file away.
+             constexpr uid_t kNobody = 65534;
+             const QString copy = file + QStringLiteral(".kestavo-original");
+             AppFixture::WriteFile(copy, "[WEIGHT_AND_BALANCE]\r\nempty_weight = 1\r\n");
+             if (::geteuid() == kNobody ||
+                 ::chown(QFile::encodeName(copy).constData(), kNobody, kNobody) != 0) {
+                 QFile::remove(copy);
+                 return ArrangedFault{QString(), [] {}};
+             }
+             return ArrangedFault{file, [copy] { QFile::remove(copy); }};
+         }});
+    faults.append({QStringLiteral("link in the copy's place"), [](const QString& file) {
+                       const QString copy = file + QStringLiteral(".kestavo-original");
+                       QFile::link(QStringLiteral("/etc/hostname"), copy);
+                       return ArrangedFault{file, [copy] { QFile::remove(copy); }};
+                   }});
+    errors.insert(faults.at(faults.size() - 2).name, notOurs);
+    errors.insert(faults.last().name, notOurs);
+    for (const FileFault& fault : faults) {
         if (!errors.contains(fault.name))
             qFatal("no expectation for the fault '%s'", qPrintable(fault.name));
         QTest::addRow("%s", qPrintable(fault.name)) << fault << errors.value(fault.name);
@@ -720,6 +755,76 @@ void TestAircraftCfg::failingSync()
     ExpectBoxes({InfoBox(kRussianSaved)});
     QCOMPARE(ReadFile(cfg_), Replaced(Fixture(), kOldLine, "empty_weight = 255800.000000"));
     QCOMPARE(ReadFile(cfg_ + QStringLiteral(".kestavo-original")), Fixture());
+}
+
+void TestAircraftCfg::folderFlushFailsAfterTheRename_data()
+{
+    QTest::addColumn<int>("exchange"); // the renameat2 exchange: 0 works, 1 none, 2 only once
+    QTest::addColumn<bool>("updated");
+    QTest::newRow("old file swapped back") << 0 << false;
+    QTest::newRow("no exchange: plain rename") << 1 << true;
+    QTest::newRow("old file cannot be swapped back") << 2 << true;
+}
+
+// The folder's flush fails once the new file has taken the old one's place. What the user
+// is told matches the disk: the old file back, with its mode, and the write error; or the
+// new content in place, read-only as after every save, and the error says the flush
+// failed. Either way no temporary file, and no copy of the old bytes, stays behind.
+void TestAircraftCfg::folderFlushFailsAfterTheRename()
+{
+    QFETCH(int, exchange);
+    QFETCH(bool, updated);
+    const QString folder = WorkDir() + QStringLiteral("/sim/Corvale");
+    WriteFile(cfg_, Fixture());
+    WriteSettings(SettingsWithPath(cfg_));
+    Form1->edt_zfw->SetText(QStringLiteral("255733"));
+    Save(); // keeps the original: its own flush is not the subject here
+    ExpectBoxes({InfoBox(kRussianSaved)});
+    SetMode(cfg_, 0644); // made writable by hand since
+    const QByteArray old = ReadFile(cfg_);
+
+    static int exchanges = 0;
+    exchanges = 0;
+    static int kind = 0;
+    kind = exchange;
+    SetExchangeCall([](const char* from, const char* to) {
+        if (kind == 1 || (kind == 2 && exchanges++ > 0)) {
+            errno = kind == 1 ? EINVAL : EIO;
+            return -1;
+        }
+        return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE);
+    });
+    SetSyncCall([](int fd) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            errno = EIO;
+            return -1;
+        }
+        return ::fsync(fd);
+    });
+    const auto restore = qScopeGuard([] {
+        SetExchangeCall(nullptr);
+        SetSyncCall(nullptr);
+    });
+    Form1->edt_zfw->SetText(QStringLiteral("255800"));
+    Save();
+
+    const QByteArray now = Replaced(Fixture(), kOldLine, "empty_weight = 255800.000000");
+    if (updated) {
+        ExpectBoxes({ErrorBox(QStringLiteral("The new content of %1 is in place, but it could "
+                                             "not be flushed to the disk (I/O error 5): a power "
+                                             "loss may still undo it.")
+                                  .arg(cfg_))});
+        QCOMPARE(ReadFile(cfg_), now);
+        QCOMPARE(ModeOf(cfg_), mode_t(0444));
+    } else {
+        ExpectBoxes({ErrorBox(QStringLiteral("Unable to write to %1.").arg(cfg_))});
+        QCOMPARE(ReadFile(cfg_), old);
+        QCOMPARE(ModeOf(cfg_), mode_t(0644));
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList({QStringLiteral("AirCraft.cfg"),
+                          QStringLiteral("AirCraft.cfg.kestavo-original")}));
 }
 
 void TestAircraftCfg::handEditedFiles_data()

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -81,6 +82,7 @@ private slots:
     void writeInPlace_data();
     void writeInPlace();
     void killDuringWriteInPlace();
+    void staleTemporariesGo();
 
     void fileErrorMessages_data();
     void fileErrorMessages();
@@ -673,6 +675,38 @@ void TestIniFile::killDuringWriteInPlace()
     QCOMPARE(now.size(), old.size());
     QVERIFY(now.startsWith("[S]\r\nk=nnn"));
     QVERIFY(now.endsWith(old.right(old.size() - 1000)));
+}
+
+// A save removes the temporary files that killed saves of the same file left behind: ours
+// by their name, and not locked by a save that is running now. Nothing else goes.
+void TestIniFile::staleTemporariesGo()
+{
+    const QString file = Path("a.ini");
+    WriteBytes(file, "[S]\r\nk=1\r\n");
+    const QStringList stale = {QStringLiteral(".a.ini.kestavo-0123456789abcdef"),
+                               QStringLiteral(".a.ini.kestavo-1z141z3")}; // an older version's
+    const QStringList kept = {
+        QStringLiteral(".a.ini.kestavo-fedcba9876543210"), // in use: locked
+        QStringLiteral(".a.ini.kestavo-original"),         // the kept original of ".a.ini"
+        QStringLiteral("a.ini.kestavo-original"),
+        QStringLiteral(".b.ini.kestavo-0123456789abcdef"), // another file's
+        QStringLiteral(".a.ini.kestavo-0123456789ABCDEF"),
+    };
+    for (const QString& name : stale + kept)
+        WriteBytes(Path(name), "old");
+    const int inUse = ::open(QFile::encodeName(Path(kept.first())).constData(), O_RDONLY);
+    QVERIFY(inUse >= 0);
+    QCOMPARE(::flock(inUse, LOCK_EX), 0);
+    const auto release = qScopeGuard([inUse] { ::close(inUse); });
+
+    IniFile ini(file);
+    ini.WriteString("S", "k", "2");
+    ini.UpdateFile();
+
+    QStringList expected = kept + QStringList{QStringLiteral("a.ini")};
+    expected.sort();
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    QCOMPARE(ReadBytes(file), "[S]\r\nk=2\r\n");
 }
 
 void TestIniFile::fileErrorMessages_data()

@@ -425,7 +425,9 @@ void TestPayload::failedSave()
         {"full disk, new file", "Unable to write to %1."},
         {"symbolic link to a read-only file", "File access denied."},
         {"symbolic link loop", "I/O error 40."},
-        {"failing sync", "Unable to write to %1."}};
+        {"failing sync", "Unable to write to %1."},
+        // The old file is swapped back in.
+        {"failing folder flush", "Unable to write to %1."}};
     QVERIFY(messages.contains(fault.name));
 
     QTemporaryDir folder;

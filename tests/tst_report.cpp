@@ -410,6 +410,8 @@ void TestReport::appendFaults_data()
         {QStringLiteral("symbolic link to a read-only file"), QStringLiteral("File access denied")},
         {QStringLiteral("symbolic link loop"), QStringLiteral("I/O error 40")},
         {QStringLiteral("failing sync"), QStringLiteral("Disk full")},
+        // An append renames nothing into the folder.
+        {QStringLiteral("failing folder flush"), QString()},
     };
     for (const FileFault& fault : StandardFileFaults() + MoreFileFaults()) {
         if (!errors.contains(fault.name))
@@ -432,7 +434,7 @@ void TestReport::appendFaults()
     const QMap<QString, QByteArray> before = FolderSnapshot(folder);
     QString message;
     const bool ran = RunUnderFault(fault, file, [&](const QString& target) {
-        message = RaisedMessage([&] { AppendWhole(target, report); });
+        message = RaisedMessage([&] { AppendWhole(QFile::encodeName(target), report); });
     });
     if (!ran)
         return;
@@ -444,7 +446,7 @@ void TestReport::appendFaults()
 
     // Once the fault is gone, the report is appended.
     const QByteArray now = ReadFile(file);
-    AppendWhole(file, "more");
+    AppendWhole(QFile::encodeName(file), "more");
     QCOMPARE(ReadFile(file), now + "more");
 }
 

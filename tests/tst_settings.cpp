@@ -16,6 +16,11 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <QElapsedTimer>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +39,8 @@ private slots:
     void handEditedSettingsFile_data();
     void handEditedSettingsFile();
     void nonUtf8InstallFolder();
+    void nonUtf8ConfigFolder();
+    void lockHeldByAnotherCopy();
 };
 
 void TestSettings::path()
@@ -232,6 +239,59 @@ void TestSettings::nonUtf8InstallFolder()
     QCOMPARE(NativeExecutablePath(), folder + "/Kestavo");
     QVERIFY(PictureLibrary::Load(QStringLiteral("Kestavo.dll")).IsLoaded());
     QCOMPARE(QFileInfo(SettingsFilePath()).fileName(), QStringLiteral("Kestavo.ini"));
+}
+
+// A config folder whose name is not UTF-8 is used as its bytes are: the settings go
+// there, not into a look-alike folder with U+FFFD in its name.
+void TestSettings::nonUtf8ConfigFolder()
+{
+    const QByteArray folder = QFile::encodeName(WorkDir()) + "/config-\xFF\xFE";
+    qputenv("XDG_CONFIG_HOME", folder);
+    Form1->Settings1->trigger();
+    Form3->ScrollPerson->setValue(100);
+    QTest::mouseClick(Form3->BtnSaveSettings, Qt::LeftButton);
+    ExpectBoxes({InfoBox(QStringLiteral("Настройки сохранены"))});
+
+    QList<QByteArray> made;
+    DIR* dir = ::opendir(QFile::encodeName(WorkDir()).constData());
+    QVERIFY(dir);
+    while (const dirent* entry = ::readdir(dir))
+        if (entry->d_name[0] != '.')
+            made << entry->d_name;
+    ::closedir(dir);
+    QCOMPARE(made, QList<QByteArray>{"config-\xFF\xFE"});
+    struct stat st {};
+    QCOMPARE(
+        ::stat(
+            (folder + "/" + QFileInfo(ExecutablePath()).fileName().toUtf8() + ".ini").constData(),
+            &st),
+        0);
+    LoadWeightSettings();
+    QCOMPARE(PersonWeight, 100);
+}
+
+// Another running copy of the program holds the settings far longer than a save takes:
+// the save gives up after a few seconds with the write error and changes nothing.
+void TestSettings::lockHeldByAnotherCopy()
+{
+    const QByteArray old = "[Directory]\r\nfile=/sim/Corvale/AirCraft.cfg\r\n";
+    WriteSettings(old);
+    const int folder = ::open(QFile::encodeName(ConfigDir()).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(folder >= 0);
+    QCOMPARE(::flock(folder, LOCK_EX), 0);
+    Form1->Settings1->trigger();
+    Form3->ScrollPerson->setValue(100);
+    QElapsedTimer waited;
+    waited.start();
+    QTest::mouseClick(Form3->BtnSaveSettings, Qt::LeftButton);
+    QVERIFY(waited.elapsed() < 10000);
+    ExpectBoxes({ErrorBox("Unable to write to " + SettingsFilePath() + '.')});
+    QCOMPARE(ReadFile(SettingsFilePath()), old);
+
+    ::close(folder);
+    QTest::mouseClick(Form3->BtnSaveSettings, Qt::LeftButton);
+    ExpectBoxes({InfoBox(QStringLiteral("Настройки сохранены"))});
+    QCOMPARE(ReadFile(SettingsFilePath()), old + "[Settings]\r\nperson=100\r\nbag=20\r\n");
 }
 
 QTEST_MAIN(TestSettings)

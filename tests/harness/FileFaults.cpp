@@ -280,6 +280,19 @@ QList<FileFault> MoreFileFaults()
                        return ArrangedFault{file, [] { SetSyncCall(nullptr); }};
                    },
                    false, true});
+    faults.append({QStringLiteral("failing folder flush"),
+                   [](const QString& file) {
+                       SetSyncCall([](int fd) {
+                           struct stat st {};
+                           if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+                               errno = EIO;
+                               return -1;
+                           }
+                           return ::fsync(fd);
+                       });
+                       return ArrangedFault{file, [] { SetSyncCall(nullptr); }};
+                   },
+                   false, true});
     return faults;
 }
 

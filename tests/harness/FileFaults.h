@@ -95,7 +95,8 @@ QList<FileFault> StandardFileFaults();
 // write permission; a read-only file of another owner (arranged only by root, which can
 // give a file away); a symbolic link in the file's place that points to itself; a full
 // disk for a new file (room for 8 bytes); a failing flush (every fsync fails with
-// ENOSPC, as on storage that reports a full volume only then).
+// ENOSPC, as on storage that reports a full volume only then); a failing folder flush
+// (the flush of a folder fails with EIO, after a rename into it).
 QList<FileFault> MoreFileFaults();
 
 // A replacement that must keep what a file is beyond its bytes. The action's write must
