@@ -261,10 +261,10 @@ public:
                 if (fd_ < 0 && errno != EEXIST)
                     break;
             }
-            if (fd_ < 0)
-                name_.clear();
         }
         error_ = fd_ < 0 ? errno : 0;
+        if (fd_ < 0)
+            name_.clear();
         // Where the file system has no locks, a clean-up running at this very moment may
         // take the file, and the save then fails; it loses nothing.
         if (fd_ >= 0)
@@ -606,6 +606,7 @@ int FillCopy(int fd, const QByteArray& bytes, mode_t mode)
         return error;
     return written == bytes ? 0 : EIO;
 }
+
 // Takes the exclusive lock on `fd`, waiting a few seconds at most: another running copy
 // of the program holds it for the moment of one save, and one that holds it longer is
 // stuck, so that waiting on would only hang this one too. 0, EWOULDBLOCK when the time
