@@ -58,13 +58,15 @@ class Desktop:
         self.children.append(p)
         return p
 
-    def start(self):
+    def start(self, screen="1280x1024x24", buses=True):
+        """The display (`screen`: width x height x depth), and with `buses` the session and
+        accessibility buses behind it."""
         r, w = os.pipe()
         xlog = tempfile.TemporaryFile()
         try:
             # No reset when a client leaves: the bus launcher's short visit would otherwise
             # close the display under the program starting right after it.
-            xvfb = self.spawn(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24",
+            xvfb = self.spawn(["Xvfb", "-displayfd", str(w), "-screen", "0", screen,
                                "-nolisten", "tcp", "-noreset"], pass_fds=(w,),
                               stdout=subprocess.DEVNULL, stderr=xlog)
         finally:
@@ -80,6 +82,8 @@ class Desktop:
             xlog.seek(0)
             raise RuntimeError(f"Xvfb ended at once: {xlog.read().decode(errors='replace')}")
         os.environ["DISPLAY"] = ":" + display
+        if not buses:
+            return
 
         # The buses keep their sockets in the runtime folder: one of our own.
         self.runtime = tempfile.TemporaryDirectory(ignore_cleanup_errors=True)
