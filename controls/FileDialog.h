@@ -2,12 +2,17 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QList>
 #include <QPointer>
+#include <QUrl>
+
+class QPushButton;
 
 // A lasting, Qt-drawn file dialog: it opens with the file name last chosen through it,
 // adds the default extension to a typed name before the overwrite question, insists that
 // the folder (and for opening, the file) exists, and makes the chosen file's folder the
-// current directory.
+// current directory. For opening, its side bar also offers the simulators found under
+// Wine and Proton, and a typed name of any existing file enables its Open button.
 class FileDialog : public QFileDialog {
     Q_OBJECT
 public:
@@ -22,10 +27,21 @@ public:
 
 protected:
     void accept() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void OfferSimulatorFolders();
+    void WithdrawSimulatorFolders();
+    void WidenSideBar();
+    void EnableOpenForExistingFile();
+
+    Mode mode_;
     QString fileName_;
     QString lastChosen_;
+    // The side bar's entries this dialog added for the simulators found when it opened.
+    QList<QUrl> offered_;
+    QPointer<QPushButton> openButton_;
 };
 
 // A file dialog of a window, built the first time it is used: a Qt file dialog costs more

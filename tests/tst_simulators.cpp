@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "harness/AppFixture.h"
 #include "platform/SimulatorFolders.h"
+#include "ui/Unit1.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QUrl>
 
-// The simulators of a Linux home, found under Wine and Steam's Proton.
+// The simulators of a Linux home, found under Wine and Steam's Proton, and the open
+// dialog that offers them.
 class TestSimulators : public AppFixture {
     Q_OBJECT
 private slots:
@@ -17,6 +23,10 @@ private slots:
     void search();
     void steamLibraryFolders_data();
     void steamLibraryFolders();
+    void sideBarOffersTheSimulators_data();
+    void sideBarOffersTheSimulators();
+    void typedNameOfAnExistingFileEnablesOpen_data();
+    void typedNameOfAnExistingFileEnablesOpen();
 
 private:
     QString Home() const { return QFileInfo(home_->path()).canonicalFilePath(); }
@@ -180,6 +190,90 @@ void TestSimulators::steamLibraryFolders()
 {
     QFETCH(QByteArray, vdf);
     QTEST(SteamLibraryFolders(vdf), "libraries");
+}
+
+void TestSimulators::sideBarOffersTheSimulators_data()
+{
+    QTest::addColumn<QStringList>("home");
+    QTest::addColumn<bool>("openDialog"); // else the save dialog
+    QTest::addColumn<QStringList>("offered");
+
+    QTest::newRow("open dialog, Wine and Proton")
+        << QStringList{kWineSim + kAircraft, kProtonSim + kAircraft, kSteamLink} << true
+        << QStringList{kWineSim, kProtonSim};
+    QTest::newRow("open dialog, a home without a simulator")
+        << QStringList{".wine/drive_c/Program Files/Common Files/"} << true << QStringList{};
+    QTest::newRow("save dialog") << QStringList{kWineSim + kAircraft} << false << QStringList{};
+}
+
+void TestSimulators::sideBarOffersTheSimulators()
+{
+    QFETCH(QStringList, home);
+    QFETCH(bool, openDialog);
+    QFETCH(QStringList, offered);
+    Build(home);
+    FileDialog* dialog = openDialog ? Form1->OpenDialog1.Get() : Form1->SaveDialog1.Get();
+    const QList<QUrl> own = dialog->sidebarUrls();
+    QList<QUrl> expected = own;
+    for (const QString& folder : offered)
+        expected.append(QUrl::fromLocalFile(Home() + u'/' + folder));
+    QList<QUrl> shown;
+    dialogs.inspectFileDialog = [&shown](QFileDialog& d) { shown = d.sidebarUrls(); };
+    // Twice: each opening searches afresh and offers each simulator once.
+    for (int i = 0; i < 2; ++i) {
+        dialogs.fileAnswers = {QString()};
+        dialog->Execute();
+        QCOMPARE(shown, expected);
+        // Qt keeps the side bar in its settings: only the dialog's own entries go there.
+        QCOMPARE(dialog->sidebarUrls(), own);
+    }
+}
+
+void TestSimulators::typedNameOfAnExistingFileEnablesOpen_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("enabled");
+
+    // Typed in the aircraft's folder, where the *.ksv filter lists only the payload file.
+    QTest::newRow("aircraft.cfg, not listed") << "aircraft.cfg" << true;
+    QTest::newRow("its whole path") << "<home>/.wine/drive_c/Velmora Flight" + kAircraft << true;
+    QTest::newRow("a path from the simulator's folder")
+        << "../../../../Tarrow Skies" + kAircraft << true;
+    QTest::newRow("a listed payload file") << "load.ksv" << true;
+    QTest::newRow("a payload file without its extension") << "load" << true;
+    QTest::newRow("a name without its extension, no such payload file") << "aircraft" << false;
+    QTest::newRow("a file that is not there") << "Aircraft.cfg" << false;
+    QTest::newRow("nothing") << "" << false;
+}
+
+void TestSimulators::typedNameOfAnExistingFileEnablesOpen()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, enabled);
+    const QString wineSim = QStringLiteral(".wine/drive_c/Velmora Flight");
+    Build({wineSim + kAircraft, ".wine/drive_c/Tarrow Skies" + kAircraft,
+           wineSim + "/SimObjects/Airplanes/Corvale Wide-Body/load.ksv"});
+    const QString folder = QFileInfo(Home() + u'/' + wineSim + kAircraft).absolutePath();
+
+    // The real dialog, typed into as the user types.
+    allowModalWindows = true;
+    FileDialog* dialog = Form1->OpenDialog1.Get();
+    dialog->setDirectory(folder);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* open = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
+                     ->button(QDialogButtonBox::Open);
+    QVERIFY(name && open);
+    QTest::keyClicks(name, QString(typed).replace(QStringLiteral("<home>"), Home()));
+    QCOMPARE(open->isEnabled(), enabled);
+    if (enabled) {
+        // The button takes the file, whatever the filter lists.
+        QTest::mouseClick(open, Qt::LeftButton);
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QVERIFY(QFileInfo(dialog->selectedFiles().value(0)).isFile());
+    }
+    dialog->hide();
 }
 
 QTEST_MAIN(TestSimulators)
