@@ -32,10 +32,10 @@ FileDialog::FileDialog(Mode mode, QWidget* parent) : QFileDialog(parent), mode_(
         // the last word; the filter catches Qt's updates on other events (a folder
         // entered, a selection made).
         auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         openButton_ = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
-        if (openButton_ && name) {
-            connect(name, &QLineEdit::textChanged, this, &FileDialog::EnableOpenForExistingFile);
+        if (openButton_ && name_) {
+            connect(name_, &QLineEdit::textChanged, this, &FileDialog::EnableOpenForExistingFile);
             openButton_->installEventFilter(this);
         }
     } else {
@@ -64,6 +64,13 @@ bool FileDialog::Execute()
 
 void FileDialog::accept()
 {
+    // Qt would add the default extension to a folder path typed relative to the dialog's
+    // folder, and then not find that file: the folder is entered, as one picked in the list.
+    if (const QString folder = TypedFolder(); !folder.isEmpty()) {
+        setDirectory(folder);
+        name_->clear();
+        return;
+    }
     const QStringList files = selectedFiles();
     if (!files.isEmpty()) {
         const QFileInfo info(files.constFirst());
@@ -91,8 +98,18 @@ void FileDialog::EnableOpenForExistingFile()
     // The file that accept() would take: the typed name, with the default extension
     // where it has none.
     const QStringList files = selectedFiles();
-    if (files.size() == 1 && QFileInfo(files.constFirst()).isFile())
+    if ((files.size() == 1 && QFileInfo(files.constFirst()).isFile()) || !TypedFolder().isEmpty())
         openButton_->setEnabled(true);
+}
+
+// The folder that the typed name names, relative to the dialog's folder; "" for anything
+// else.
+QString FileDialog::TypedFolder() const
+{
+    if (!name_ || name_->text().isEmpty())
+        return QString();
+    const QFileInfo typed(directory(), name_->text());
+    return typed.isDir() ? typed.absoluteFilePath() : QString();
 }
 
 // Searched afresh at each opening, so that a simulator installed meanwhile is there.

@@ -6,13 +6,15 @@
 #include <QPointer>
 #include <QUrl>
 
+class QLineEdit;
 class QPushButton;
 
 // A lasting, Qt-drawn file dialog: it opens with the file name last chosen through it,
 // adds the default extension to a typed name before the overwrite question, insists that
 // the folder (and for opening, the file) exists, and makes the chosen file's folder the
 // current directory. For opening, its side bar also offers the simulators found under
-// Wine and Proton, and a typed name of any existing file enables its Open button.
+// Wine and Proton, a typed name of any existing file enables its Open button, and a typed
+// folder path is entered.
 class FileDialog : public QFileDialog {
     Q_OBJECT
 public:
@@ -35,12 +37,14 @@ private:
     void WithdrawSimulatorFolders();
     void WidenSideBar();
     void EnableOpenForExistingFile();
+    QString TypedFolder() const;
 
     Mode mode_;
     QString fileName_;
     QString lastChosen_;
     // The side bar's entries this dialog added for the simulators found when it opened.
     QList<QUrl> offered_;
+    QPointer<QLineEdit> name_;
     QPointer<QPushButton> openButton_;
 };
 

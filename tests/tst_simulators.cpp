@@ -38,6 +38,7 @@ private:
 
 namespace {
 const QString kAircraft = QStringLiteral("/SimObjects/Airplanes/Corvale Wide-Body/aircraft.cfg");
+const QString kPayload = QStringLiteral("/SimObjects/Airplanes/Corvale Wide-Body/load.ksv");
 // A simulator installed by hand in a Wine prefix, and one in a Proton prefix of the Steam
 // that Debian's installer sets up (~/.steam/steam a link to it).
 const QString kWineSim = QStringLiteral(".wine/drive_c/Program Files/Velmora/Velmora Flight");
@@ -232,28 +233,37 @@ void TestSimulators::sideBarOffersTheSimulators()
 void TestSimulators::typedNameOfAnExistingFileEnablesOpen_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("opens"); // in the home: the file taken or the folder entered;
+                                        // "" when Open stays disabled
 
-    // Typed in the aircraft's folder, where the *.ksv filter lists only the payload file.
-    QTest::newRow("aircraft.cfg, not listed") << "aircraft.cfg" << true;
-    QTest::newRow("its whole path") << "<home>/.wine/drive_c/Velmora Flight" + kAircraft << true;
-    QTest::newRow("a path from the simulator's folder")
-        << "../../../../Tarrow Skies" + kAircraft << true;
-    QTest::newRow("a listed payload file") << "load.ksv" << true;
-    QTest::newRow("a payload file without its extension") << "load" << true;
-    QTest::newRow("a name without its extension, no such payload file") << "aircraft" << false;
-    QTest::newRow("a file that is not there") << "Aircraft.cfg" << false;
-    QTest::newRow("nothing") << "" << false;
+    // Typed in the aircraft's folder of one simulator, where the *.ksv filter lists only
+    // the payload file.
+    const QString velmora = QStringLiteral(".wine/drive_c/Velmora Flight");
+    const QString tarrow = QStringLiteral(".wine/drive_c/Tarrow Skies");
+    QTest::newRow("aircraft.cfg, not listed") << "aircraft.cfg" << velmora + kAircraft;
+    QTest::newRow("its whole path") << "<home>/" + tarrow + kAircraft << tarrow + kAircraft;
+    QTest::newRow("a path from there")
+        << "../../../../Tarrow Skies" + kAircraft << tarrow + kAircraft;
+    QTest::newRow("a listed payload file") << "load.ksv" << velmora + kPayload;
+    QTest::newRow("a payload file without its extension") << "load" << velmora + kPayload;
+    QTest::newRow("a name without its extension, no such payload file") << "aircraft"
+                                                                        << "";
+    QTest::newRow("a file that is not there") << "Aircraft.cfg"
+                                              << "";
+    QTest::newRow("nothing") << ""
+                             << "";
+    // Qt would look for the folder's path with ".ksv" added.
+    QTest::newRow("a folder path")
+        << "../../../../Tarrow Skies/SimObjects" << tarrow + "/SimObjects";
 }
 
 void TestSimulators::typedNameOfAnExistingFileEnablesOpen()
 {
     QFETCH(QString, typed);
-    QFETCH(bool, enabled);
-    const QString wineSim = QStringLiteral(".wine/drive_c/Velmora Flight");
-    Build({wineSim + kAircraft, ".wine/drive_c/Tarrow Skies" + kAircraft,
-           wineSim + "/SimObjects/Airplanes/Corvale Wide-Body/load.ksv"});
-    const QString folder = QFileInfo(Home() + u'/' + wineSim + kAircraft).absolutePath();
+    QFETCH(QString, opens);
+    Build({".wine/drive_c/Velmora Flight" + kAircraft, ".wine/drive_c/Tarrow Skies" + kAircraft,
+           ".wine/drive_c/Velmora Flight" + kPayload});
+    const QString folder = QFileInfo(Home() + "/.wine/drive_c/Velmora Flight" + kAircraft).path();
 
     // The real dialog, typed into as the user types.
     allowModalWindows = true;
@@ -266,12 +276,19 @@ void TestSimulators::typedNameOfAnExistingFileEnablesOpen()
                      ->button(QDialogButtonBox::Open);
     QVERIFY(name && open);
     QTest::keyClicks(name, QString(typed).replace(QStringLiteral("<home>"), Home()));
-    QCOMPARE(open->isEnabled(), enabled);
-    if (enabled) {
-        // The button takes the file, whatever the filter lists.
+    QCOMPARE(open->isEnabled(), !opens.isEmpty());
+    if (!opens.isEmpty()) {
+        // The button takes the file, whatever the filter lists, or enters the folder.
+        const QString path = Home() + u'/' + opens;
         QTest::mouseClick(open, Qt::LeftButton);
-        QCOMPARE(dialog->result(), int(QDialog::Accepted));
-        QVERIFY(QFileInfo(dialog->selectedFiles().value(0)).isFile());
+        if (QFileInfo(path).isDir()) {
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->directory().absolutePath(), path);
+            QCOMPARE(name->text(), QString());
+        } else {
+            QCOMPARE(dialog->result(), int(QDialog::Accepted));
+            QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).canonicalFilePath(), path);
+        }
     }
     dialog->hide();
 }
