@@ -229,10 +229,11 @@ class Program:
         self.a.generate_keyboard_event(keysym, None, self.a.KeySynthType.SYM)
 
 
-def run(command, check, what, deadline=100, path=None):
-    """Runs `command` (the program and its arguments; `path` is put before PATH to find it)
-    in a fresh home and working folder on a desktop of its own, and calls check(Program).
-    Returns the exit code for ctest: 0, 1 (failed) or SKIP."""
+def run(command, check, what, deadline=100, path=None, environment=None):
+    """Runs `command` (the program and its arguments; `path` is put before PATH to find it,
+    `environment` adds to its own) in a fresh config and working folder on a desktop of its
+    own, and calls check(Program). Returns the exit code for ctest: 0, 1 (failed) or
+    SKIP."""
 
     def give_up(*_):
         raise Timeout(f"gave up after {deadline} s")
@@ -255,6 +256,7 @@ def run(command, check, what, deadline=100, path=None):
                 env.pop(scaling, None)
             if path:
                 env["PATH"] = path + os.pathsep + env.get("PATH", "")
+            env.update(environment or {})
             log = open(os.path.join(home, "kestavo.log"), "w+")
             process = subprocess.Popen(command, cwd=home, env=env, stdout=log,
                                        stderr=subprocess.STDOUT)

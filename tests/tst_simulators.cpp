@@ -13,7 +13,7 @@
 #include <QUrl>
 
 // The simulators of a Linux home, found under Wine and Steam's Proton, and the open
-// dialog that offers them.
+// dialog that offers them; the same driven with real key presses: tst_simulator_dialog.py.
 class TestSimulators : public AppFixture {
     Q_OBJECT
 private slots:
