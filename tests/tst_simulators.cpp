@@ -255,6 +255,7 @@ void TestSimulators::typedNameOfAnExistingFileEnablesOpen_data()
     // Qt would look for the folder's path with ".ksv" added.
     QTest::newRow("a folder path")
         << "../../../../Tarrow Skies/SimObjects" << tarrow + "/SimObjects";
+    QTest::newRow("a folder from the home") << "~/" + tarrow << tarrow;
 }
 
 void TestSimulators::typedNameOfAnExistingFileEnablesOpen()
