@@ -2,12 +2,19 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QList>
 #include <QPointer>
+#include <QUrl>
+
+class QLineEdit;
+class QPushButton;
 
 // A lasting, Qt-drawn file dialog: it opens with the file name last chosen through it,
 // adds the default extension to a typed name before the overwrite question, insists that
 // the folder (and for opening, the file) exists, and makes the chosen file's folder the
-// current directory.
+// current directory. For opening, its side bar also offers the simulators found under
+// Wine and Proton, a typed name of any existing file enables its Open button, and a typed
+// folder path is entered.
 class FileDialog : public QFileDialog {
     Q_OBJECT
 public:
@@ -22,10 +29,23 @@ public:
 
 protected:
     void accept() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void OfferSimulatorFolders();
+    void WithdrawSimulatorFolders();
+    void WidenSideBar();
+    void EnableOpenForExistingFile();
+    QString TypedFolder() const;
+
+    Mode mode_;
     QString fileName_;
     QString lastChosen_;
+    // The side bar's entries this dialog added for the simulators found when it opened.
+    QList<QUrl> offered_;
+    QPointer<QLineEdit> name_;
+    QPointer<QPushButton> openButton_;
 };
 
 // A file dialog of a window, built the first time it is used: a Qt file dialog costs more

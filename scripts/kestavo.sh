@@ -16,8 +16,9 @@ what=${1:-run}
 packages=("${KESTAVO_BUILD_PACKAGES[@]}")
 if [ "$what" = test ]; then
   packages+=(
-    # A display for the tests that need a real one, real key presses on it; privilege tools.
-    xvfb xauth xdotool util-linux
+    # A display for the tests that need a real one, real key presses on it, its root
+    # window's properties (xprop); privilege tools.
+    xvfb xauth xdotool x11-utils util-linux
     # The desktop tests: the accessibility bus and a client of it, the checkers of the
     # menu entry and the AppStream data, dpkg-shlibdeps and file for the Debian package,
     # and lintian to check it.

@@ -58,13 +58,15 @@ class Desktop:
         self.children.append(p)
         return p
 
-    def start(self):
+    def start(self, screen="1280x1024x24", buses=True):
+        """The display (`screen`: width x height x depth), and with `buses` the session and
+        accessibility buses behind it."""
         r, w = os.pipe()
         xlog = tempfile.TemporaryFile()
         try:
             # No reset when a client leaves: the bus launcher's short visit would otherwise
             # close the display under the program starting right after it.
-            xvfb = self.spawn(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24",
+            xvfb = self.spawn(["Xvfb", "-displayfd", str(w), "-screen", "0", screen,
                                "-nolisten", "tcp", "-noreset"], pass_fds=(w,),
                               stdout=subprocess.DEVNULL, stderr=xlog)
         finally:
@@ -80,6 +82,8 @@ class Desktop:
             xlog.seek(0)
             raise RuntimeError(f"Xvfb ended at once: {xlog.read().decode(errors='replace')}")
         os.environ["DISPLAY"] = ":" + display
+        if not buses:
+            return
 
         # The buses keep their sockets in the runtime folder: one of our own.
         self.runtime = tempfile.TemporaryDirectory(ignore_cleanup_errors=True)
@@ -225,10 +229,11 @@ class Program:
         self.a.generate_keyboard_event(keysym, None, self.a.KeySynthType.SYM)
 
 
-def run(command, check, what, deadline=100, path=None):
-    """Runs `command` (the program and its arguments; `path` is put before PATH to find it)
-    in a fresh home and working folder on a desktop of its own, and calls check(Program).
-    Returns the exit code for ctest: 0, 1 (failed) or SKIP."""
+def run(command, check, what, deadline=100, path=None, environment=None):
+    """Runs `command` (the program and its arguments; `path` is put before PATH to find it,
+    `environment` adds to its own) in a fresh config and working folder on a desktop of its
+    own, and calls check(Program). Returns the exit code for ctest: 0, 1 (failed) or
+    SKIP."""
 
     def give_up(*_):
         raise Timeout(f"gave up after {deadline} s")
@@ -251,6 +256,7 @@ def run(command, check, what, deadline=100, path=None):
                 env.pop(scaling, None)
             if path:
                 env["PATH"] = path + os.pathsep + env.get("PATH", "")
+            env.update(environment or {})
             log = open(os.path.join(home, "kestavo.log"), "w+")
             process = subprocess.Popen(command, cwd=home, env=env, stdout=log,
                                        stderr=subprocess.STDOUT)

@@ -28,7 +28,8 @@ class TestCommandLine : public QObject {
 private slots:
     void options_data();
     void options();
-    void noArgumentsStartsTheProgram();
+    void startsTheProgram_data();
+    void startsTheProgram();
 };
 
 void TestCommandLine::options_data()
@@ -62,6 +63,20 @@ void TestCommandLine::options_data()
     QTest::newRow("--help without a display") << QStringList{"--help"} << 0 << help << "" << false;
     QTest::newRow("--version without a display")
         << QStringList{"-style", "Fusion", "--version"} << 0 << version << "" << false;
+    // Every argument is checked before the GUI starts: a wrong one gets its message, not
+    // Qt's abort for want of a display.
+    QTest::newRow("unknown option without a display")
+        << QStringList{"--bogus"} << 2 << QStringList{} << "Unknown option 'bogus'" << false;
+    QTest::newRow("unknown option after Qt's, without a display")
+        << QStringList{"-platform", "xcb", "-style=Fusion", "-x"} << 2 << QStringList{}
+        << "Unknown option 'x'" << false;
+    QTest::newRow("an argument without a display") << QStringList{"load.ksv"} << 2 << QStringList{}
+                                                   << "unexpected argument 'load.ksv'" << false;
+    QTest::newRow("Qt's option without its value") << QStringList{"-platform"} << 2 << QStringList{}
+                                                   << "Missing value after '-platform'" << false;
+    // A Qt option's value is its own, even when it looks like an option.
+    QTest::newRow("a value that looks like an option")
+        << QStringList{"-qwindowtitle", "--bogus", "--version"} << 0 << version << "" << false;
 }
 
 void TestCommandLine::options()
@@ -95,11 +110,27 @@ void TestCommandLine::options()
     }
 }
 
-void TestCommandLine::noArgumentsStartsTheProgram()
+void TestCommandLine::startsTheProgram_data()
 {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no arguments") << QStringList{};
+    // Qt's own options, each as QGuiApplication, QApplication or the X11 platform takes it,
+    // are no unknown ones (those of X11 are left unused on the test's platform).
+    QTest::newRow("Qt's options with a value") << QStringList{
+        "-platform", "offscreen", "--style",   "Fusion", "-qwindowtitle", "Load sheet",
+        "-session",  "s1",        "-geometry", "+10+20", "-display",      ":0",
+        "-name",     "kestavo",   "-visual",   "0x21",   "-title",        "Load sheet"};
+    QTest::newRow("Qt's options with a joined value")
+        << QStringList{"-style=Fusion", "--stylesheet=/dev/null"};
+    QTest::newRow("Qt's flags") << QStringList{"-reverse", "--widgetcount", "-nograb"};
+}
+
+void TestCommandLine::startsTheProgram()
+{
+    QFETCH(QStringList, arguments);
     QTemporaryDir config;
     QProcess program;
-    Start(program, config, {});
+    Start(program, config, arguments);
     QVERIFY(program.waitForStarted());
     QVERIFY2(!program.waitForFinished(1500), "the program ended instead of showing its window");
     program.kill();

@@ -241,7 +241,7 @@ void TestDesktop::glyphsPaintedForScaledScreens()
 
 void TestDesktop::windowIconAtEverySize()
 {
-    // Every window carries the icon theme's sizes, each drawn from the scalable icon: a task
+    // Every window carries the icon theme's sizes, each drawn from a vector picture: a task
     // switcher asking for 256 pixels gets them sharp, not a small picture blown up.
     const QList<int> sizes = {16, 24, 32, 48, 64, 128, 256};
     for (QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2),
@@ -260,6 +260,19 @@ void TestDesktop::windowIconAtEverySize()
         QCOMPARE(qAlpha(large.pixel(128, 154)), 255);
         QVERIFY(qRed(large.pixel(128, 154)) > qBlue(large.pixel(128, 154)));
         QCOMPARE(qAlpha(large.pixel(0, 255)), 0);
+        // The title bar's and task bar's sizes have pictures of their own, on their pixel
+        // grid: the beam's rows are whole pixels of one opaque colour, not blurred edges.
+        for (const auto& [size, rows] :
+             {std::pair{16, QList<int>{10, 11}}, std::pair{24, QList<int>{15, 16, 17}}}) {
+            const QImage small = icon.pixmap(QSize(size, size), 1.0).toImage();
+            QCOMPARE(small.size(), QSize(size, size));
+            const QRgb beam = small.pixel(0, rows.constFirst());
+            QCOMPARE(qAlpha(beam), 255);
+            for (const int y : rows) {
+                for (int x = 0; x < size; ++x)
+                    QCOMPARE(small.pixel(x, y), beam);
+            }
+        }
     }
 }
 

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Kestavo installed as Linux desktops expect it: the install tree and the Debian package
-hold the program (with no RUNPATH), its picture library, a valid menu entry, the theme's
-icons with the scalable one, valid AppStream data, the copyright, changelog and manual
-page; lintian finds nothing wrong with the package; the menu entry's command then starts
+hold the program (with no RUNPATH) and its lowercase command, its picture library, a valid
+menu entry, the theme's icons with the scalable one, valid AppStream data, the copyright,
+changelog and manual page; lintian finds nothing wrong with the package; the menu entry's command then starts
 the installed program, which finds its picture library.
 
 Usage: tst_install.py <build folder> <cmake> <cpack>
@@ -27,6 +27,8 @@ APP_ID = "org.example.kestavo"
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 DOCS = ("share/doc/kestavo/copyright", "share/doc/kestavo/changelog.gz",
         "share/man/man1/Kestavo.1.gz")
+# The lowercase command and its manual page, beside the program's own.
+LINKS = {"bin/kestavo": "Kestavo", "share/man/man1/kestavo.1.gz": "Kestavo.1.gz"}
 
 
 def call(*args, timeout=300):
@@ -48,6 +50,12 @@ def check_tree(usr):
                  f"share/applications/{APP_ID}.desktop", f"share/metainfo/{APP_ID}.metainfo.xml",
                  *DOCS):
         assert os.path.isfile(os.path.join(usr, path)), f"not installed: {path}"
+    for link, target in LINKS.items():
+        path = os.path.join(usr, link)
+        assert os.path.islink(path) and os.readlink(path) == target, f"{link} is no link to {target}"
+    # The lowercase command is the program.
+    version = call(os.path.join(usr, "bin", "kestavo"), "--version")
+    assert version.startswith("Kestavo "), version
     # Its libraries are the system's; a RUNPATH would only widen the search.
     dynamic = call("readelf", "-d", os.path.join(usr, "bin", "Kestavo"))
     assert "RUNPATH" not in dynamic and "RPATH" not in dynamic, dynamic
@@ -86,7 +94,13 @@ def check_package(build, cpack, scratch):
     # The linked libraries, found by dpkg-shlibdeps, and what Qt and the windows load by name.
     for needed in ("libqt6widgets6", "libjpeg62-turbo", "qt6-qpa-plugins", "fonts-liberation"):
         assert needed in depends, f"Depends lacks {needed}: {depends}"
-    files = {line.split()[-1] for line in call("dpkg-deb", "-c", deb).splitlines()}
+    files, links = set(), {}
+    for line in call("dpkg-deb", "-c", deb).splitlines():
+        if " -> " in line:
+            path, target = line.split(" -> ")
+            links[path.split()[-1]] = target
+        else:
+            files.add(line.split()[-1])
     for path in ("./usr/bin/Kestavo", "./usr/share/kestavo/Kestavo.dll",
                  f"./usr/share/applications/{APP_ID}.desktop",
                  f"./usr/share/metainfo/{APP_ID}.metainfo.xml",
@@ -94,6 +108,8 @@ def check_package(build, cpack, scratch):
                  f"./usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",
                  *(f"./usr/{doc}" for doc in DOCS)):
         assert path in files, f"the package lacks {path}"
+    for link, target in LINKS.items():
+        assert links.get(f"./usr/{link}") == target, f"the package's links: {links}"
     # Debian's own checks of a package (copyright, changelog, manual page, section,
     # description...): no error and no warning.
     report = call("lintian", "--fail-on", "error,warning", "--no-tag-display-limit", deb,

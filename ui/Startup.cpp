@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QLocale>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 // Every size the icon theme has, each rendered from the scalable icon: a window manager or
@@ -25,6 +26,16 @@ QIcon AppIcon()
     while (files.hasNext())
         icon.addFile(files.next());
     return icon;
+}
+
+// Centred on the screen's free area where the window fits. Where it does not (a small
+// screen, a large scale factor), its top-left corner stays on that area: the title bar,
+// by which the window is moved, and the menu stay within reach.
+QPoint StartPosition(const QSize& frame, const QRect& available)
+{
+    QRect placed(QPoint(), frame);
+    placed.moveCenter(available.center());
+    return {std::max(placed.left(), available.left()), std::max(placed.top(), available.top())};
 }
 } // namespace
 
@@ -50,10 +61,7 @@ void DestroyForms()
 void ShowMainForm()
 {
     Form1->adjustSize();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = Form1->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        Form1->move(frame.topLeft());
-    }
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        Form1->move(StartPosition(Form1->frameGeometry().size(), screen->availableGeometry()));
     Form1->show();
 }

@@ -7,5 +7,6 @@
 void CreateForms();
 // Destroys them again (end of the program, and between tests).
 void DestroyForms();
-// Shows the main window, centred on the desktop.
+// Shows the main window, centred on the desktop where it fits, its top-left corner on the
+// desktop where it does not.
 void ShowMainForm();

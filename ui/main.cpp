@@ -5,19 +5,68 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
 namespace {
-bool AsksForHelpOrVersion(int argc, char* argv[])
+// Qt's own options, as QGuiApplication, QApplication and the X11 platform take them from
+// the command line, with one dash or two: those followed by their value (some also take it
+// as "-name=value"), and those without one.
+constexpr std::string_view kQtValueOptions[] = {"platform",
+                                                "platformpluginpath",
+                                                "platformtheme",
+                                                "plugin",
+                                                "qwindowgeometry",
+                                                "qwindowtitle",
+                                                "qwindowicon",
+                                                "session",
+                                                "style",
+                                                "stylesheet",
+                                                "qmljsdebugger",
+                                                "display",
+                                                "geometry",
+                                                "title",
+                                                "icon",
+                                                "name",
+                                                "visual"};
+constexpr std::string_view kQtJoinedValueOptions[] = {"style", "stylesheet", "qmljsdebugger"};
+constexpr std::string_view kQtFlags[] = {"reverse", "testability", "widgetcount", "nograb",
+                                         "dograb"};
+
+template <std::size_t N> bool IsOneOf(std::string_view name, const std::string_view (&names)[N])
 {
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+struct OurArguments {
+    QStringList arguments; // the program's name first
+    QString lacksValue;    // a Qt option given without its value, else ""
+};
+
+// The command line without Qt's options and their values, as the GUI will take them.
+OurArguments WithoutQtOptions(int argc, char* argv[])
+{
+    OurArguments ours{{QString::fromLocal8Bit(argv[0])}, {}};
     for (int i = 1; i < argc; ++i) {
-        const std::string_view argument(argv[i]);
-        if (argument == "-h" || argument == "--help" || argument == "-v" || argument == "--version")
-            return true;
+        std::string_view name(argv[i]);
+        if (name.size() > 1 && name[0] == '-') {
+            name.remove_prefix(name.starts_with("--") ? 2 : 1);
+            const std::size_t equals = name.find('=');
+            if (IsOneOf(name, kQtFlags) || (equals != std::string_view::npos &&
+                                            IsOneOf(name.substr(0, equals), kQtJoinedValueOptions)))
+                continue;
+            if (IsOneOf(name, kQtValueOptions)) {
+                if (++i == argc)
+                    ours.lacksValue = QString::fromLocal8Bit(argv[i - 1]);
+                continue;
+            }
+        }
+        ours.arguments.append(QString::fromLocal8Bit(argv[i]));
     }
-    return false;
+    return ours;
 }
 
 void SetApplicationNames()
@@ -26,12 +75,14 @@ void SetApplicationNames()
     QCoreApplication::setApplicationVersion(QStringLiteral(KESTAVO_VERSION));
 }
 
-// The program takes no arguments; only help and version end it at once (0), and they win
-// over anything else on the line. Anything else is an error (2), so a mistyped option is
-// not silently ignored. Once the GUI has started, Qt's own options (-style, -platform...)
-// are gone from the arguments.
-std::optional<int> HandleCommandLine()
+// Every argument is checked before the GUI starts, so that help, version and a wrong
+// option get the same answer with a display or without one (over ssh, in a script, for a
+// packager's tools). The program takes no arguments: help and version end it at once (0)
+// and win over anything else on the line; anything else but Qt's own options is an error
+// (2), so that a mistyped option is not silently ignored.
+std::optional<int> HandleCommandLine(int argc, char* argv[])
 {
+    const OurArguments ours = WithoutQtOptions(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Computes the load sheet of a simulated wide-body airliner."));
@@ -40,13 +91,16 @@ std::optional<int> HandleCommandLine()
                                   QStringLiteral("Displays this help."));
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
-    const bool parsed = parser.parse(QCoreApplication::arguments());
+    const bool parsed = parser.parse(ours.arguments);
     if (parser.isSet(help)) {
+        // The help names the program as it was started.
+        const QCoreApplication core(argc, argv);
+        SetApplicationNames();
         std::fputs(qPrintable(parser.helpText()), stdout);
         return 0;
     }
     if (parser.isSet(version)) {
-        std::printf("Kestavo %s\n", qPrintable(QCoreApplication::applicationVersion()));
+        std::printf("Kestavo %s\n", KESTAVO_VERSION);
         return 0;
     }
     const auto fail = [](const QString& message) {
@@ -54,6 +108,8 @@ std::optional<int> HandleCommandLine()
                      qPrintable(message));
         return 2;
     };
+    if (!ours.lacksValue.isEmpty())
+        return fail(QStringLiteral("Missing value after '%1'.").arg(ours.lacksValue));
     if (!parsed)
         return fail(parser.errorText());
     if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty())
@@ -66,17 +122,10 @@ std::optional<int> HandleCommandLine()
 int main(int argc, char* argv[])
 {
     InitExecutablePath();
-    // Help and version are answered before the GUI starts, so that they work without a
-    // display too (over ssh, or for a packager's tools).
-    if (AsksForHelpOrVersion(argc, argv)) {
-        const QCoreApplication core(argc, argv);
-        SetApplicationNames();
-        return HandleCommandLine().value_or(0);
-    }
+    if (const std::optional<int> rc = HandleCommandLine(argc, argv))
+        return *rc;
     QApplication app(argc, argv);
     SetApplicationNames();
-    if (const std::optional<int> rc = HandleCommandLine())
-        return *rc;
     SetAppTitle(QStringLiteral("Kestavo"));
     // Lets the desktop match the windows with the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.kestavo"));
