@@ -9,13 +9,13 @@
 #include "Startup.h"
 
 #include "controls/Application.h"
-#include "core/Globals.h"
-#include "files/IniFile.h"
-#include "files/Settings.h"
+#include "model/Globals.h"
+#include "model/IniFile.h"
+#include "model/SettingsFile.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "ui/Startup.h"
-#include "ui/Unit1.h"
+#include "ui/form1/Unit1.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 # Run as: cmake -DSOURCE_DIR=<source folder> -P CheckLayers.cmake
 set(allowed_platform "platform")
 set(allowed_controls "controls|platform")
-set(project_folders "platform|controls|core|files|ui|resources|tests")
+set(project_folders "platform|controls|model|ui|resources|tests")
 
 set(faults "")
 foreach(layer platform controls)

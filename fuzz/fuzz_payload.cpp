@@ -3,8 +3,8 @@
 // the integer conversion a unit switch or a save applies to it once loaded.
 
 #include "FuzzFile.h"
-#include "files/IniFile.h"
-#include "files/PayloadEntries.h"
+#include "model/IniFile.h"
+#include "model/PayloadFile.h"
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
 

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/AircraftCfg.h"
+#include "model/AircraftCfgFile.h"
 
 #include "controls/Dialogs.h"
 #include "controls/FileDialog.h"
-#include "core/Globals.h"
-#include "files/IniFile.h"
-#include "files/Settings.h"
+#include "model/Globals.h"
+#include "model/IniFile.h"
+#include "model/SettingsFile.h"
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileErrors.h"
 #include "platform/FileWrite.h"
 #include "platform/Paths.h"
-#include "ui/Unit1.h"
+#include "ui/form1/Unit1.h"
 
 namespace {
 // The settings file gives back at most this many characters of a value.

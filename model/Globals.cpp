@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/Globals.h"
+#include "model/Globals.h"
 
-#include "core/Aircraft.h"
+#include "model/Aircraft.h"
 
 int EmptyWeight;
 int MaxTakeoffWeight;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/PayloadEntries.h"
+#include "model/PayloadFile.h"
 
-#include "files/IniFile.h"
+#include "model/IniFile.h"
 
 namespace {
 const QString kMeasure = QStringLiteral("Measure");

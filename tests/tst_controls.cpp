@@ -4,11 +4,11 @@
 #include "controls/Label.h"
 #include "controls/RadioButton.h"
 #include "controls/ScrollBar.h"
-#include "core/Globals.h"
 #include "harness/AppFixture.h"
+#include "model/Globals.h"
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
-#include "ui/Unit1.h"
+#include "ui/form1/Unit1.h"
 
 #include <QGroupBox>
 #include <QTest>

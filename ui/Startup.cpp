@@ -2,10 +2,10 @@
 #include "ui/Startup.h"
 
 #include "controls/Guard.h"
-#include "ui/Languages.h"
-#include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/form1/Languages.h"
+#include "ui/form1/Unit1.h"
 
 #include <QApplication>
 #include <QDirIterator>

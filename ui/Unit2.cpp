@@ -4,7 +4,7 @@
 #include "controls/Colors.h"
 #include "platform/Jpeg.h"
 #include "ui/SecondaryWindow.h"
-#include "ui/Unit1.h"
+#include "ui/form1/Unit1.h"
 
 #include <QFile>
 #include <QKeyEvent>

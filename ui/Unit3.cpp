@@ -3,12 +3,12 @@
 
 #include "controls/Accessibility.h"
 #include "controls/Dialogs.h"
-#include "core/Globals.h"
-#include "core/Units.h"
-#include "files/Settings.h"
+#include "model/Globals.h"
+#include "model/SettingsFile.h"
+#include "model/WeightUnits.h"
 #include "platform/Conversions.h"
 #include "ui/SecondaryWindow.h"
-#include "ui/Unit1.h"
+#include "ui/form1/Unit1.h"
 
 #include <QKeyEvent>
 

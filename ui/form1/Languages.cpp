@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/Languages.h"
+#include "ui/form1/Languages.h"
 
 #include "controls/Accessibility.h"
 #include "controls/Label.h"
-#include "core/Globals.h"
-#include "core/Units.h"
-#include "ui/Unit1.h"
+#include "model/Globals.h"
+#include "model/WeightUnits.h"
 #include "ui/Unit3.h"
+#include "ui/form1/Unit1.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

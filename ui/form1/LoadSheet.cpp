@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/LoadSheet.h"
+#include "ui/form1/LoadSheet.h"
 
 #include "controls/Colors.h"
-#include "core/Aircraft.h"
-#include "core/CheckedMath.h"
-#include "core/Globals.h"
-#include "core/Units.h"
-#include "files/Settings.h"
+#include "model/Aircraft.h"
+#include "model/CheckedMath.h"
+#include "model/Globals.h"
+#include "model/SettingsFile.h"
+#include "model/WeightUnits.h"
 #include "platform/Conversions.h"
-#include "ui/Unit1.h"
+#include "ui/form1/Unit1.h"
 
 namespace {
 int Read(const Edit* field)

@@ -3,16 +3,16 @@
 
 #include "controls/Dialogs.h"
 #include "controls/FileDialog.h"
-#include "core/Globals.h"
-#include "core/Layouts.h"
-#include "files/IniFile.h"
-#include "files/PayloadEntries.h"
+#include "model/Globals.h"
+#include "model/IniFile.h"
+#include "model/PayloadFile.h"
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileErrors.h"
 #include "platform/FileWrite.h"
-#include "ui/Unit1.h"
+#include "ui/form1/Layouts.h"
+#include "ui/form1/Unit1.h"
 
 #include <QFileInfo>
 

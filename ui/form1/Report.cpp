@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/Report.h"
+#include "ui/form1/Report.h"
 
 #include "controls/Dialogs.h"
-#include "core/Globals.h"
+#include "model/Globals.h"
 #include "platform/Clock.h"
 #include "platform/Cp1251.h"
 #include "platform/FileWrite.h"
-#include "ui/Unit1.h"
+#include "ui/form1/Unit1.h"
 
 namespace {
 const QString kReportFile = QStringLiteral("report.txt");

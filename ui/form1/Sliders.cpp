@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/Sliders.h"
+#include "ui/form1/Sliders.h"
 
-#include "core/CheckedMath.h"
-#include "core/Globals.h"
-#include "core/LoadSheet.h"
-#include "core/Units.h"
-#include "files/Settings.h"
-#include "ui/Unit1.h"
+#include "model/CheckedMath.h"
+#include "model/Globals.h"
+#include "model/SettingsFile.h"
+#include "model/WeightUnits.h"
+#include "ui/form1/LoadSheet.h"
+#include "ui/form1/Unit1.h"
 
 namespace {
 void PassengerChange(ScrollBar* slider, Edit* field)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/Unit1.h"
+#include "ui/form1/Unit1.h"
 
 #include "controls/Accessibility.h"
 #include "controls/Colors.h"

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/Units.h"
+#include "model/WeightUnits.h"
 
-#include "core/Aircraft.h"
-#include "core/CheckedMath.h"
-#include "core/Globals.h"
-#include "core/LoadSheet.h"
-#include "core/Sliders.h"
-#include "files/Settings.h"
-#include "ui/Unit1.h"
+#include "model/Aircraft.h"
+#include "model/CheckedMath.h"
+#include "model/Globals.h"
+#include "model/SettingsFile.h"
+#include "ui/form1/LoadSheet.h"
+#include "ui/form1/Sliders.h"
+#include "ui/form1/Unit1.h"
 
 #include <cstdlib>
 #include <limits>
