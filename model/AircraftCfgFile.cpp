@@ -5,6 +5,7 @@
 #include "controls/FileDialog.h"
 #include "model/Globals.h"
 #include "model/IniFile.h"
+#include "model/Language.h"
 #include "model/SettingsFile.h"
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
@@ -17,12 +18,6 @@
 namespace {
 // The settings file gives back at most this many characters of a value.
 constexpr qsizetype kMaxStoredPath = 2047;
-
-// The program's own errors speak the interface language.
-QString InLanguage(const QString& russian, const QString& english)
-{
-    return LangRussian != 0 ? russian : english;
-}
 
 bool IsBlank(QChar c)
 {
@@ -133,8 +128,8 @@ void TForm1::BitBtn1Click(QObject*)
                        QStringLiteral("No AirCraft.cfg file has been chosen; nothing was "
                                       "written")));
     UpdateEmptyWeight(path, value);
-    if (LangRussian == 1)
-        MessageDlgInformation(QStringLiteral("Конфигурационный файл Aircraft.cfg модифицирован "));
-    if (LangEnglish == 1)
-        MessageDlgInformation(QStringLiteral("Aircraft.cfg is saved"));
+    for (const QString& text :
+         MessageTexts(QStringLiteral("Конфигурационный файл Aircraft.cfg модифицирован "),
+                      QStringLiteral("Aircraft.cfg is saved")))
+        MessageDlgInformation(text);
 }

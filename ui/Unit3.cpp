@@ -4,6 +4,7 @@
 #include "controls/Accessibility.h"
 #include "controls/Dialogs.h"
 #include "model/Globals.h"
+#include "model/Language.h"
 #include "model/SettingsFile.h"
 #include "model/WeightUnits.h"
 #include "platform/Conversions.h"
@@ -66,10 +67,9 @@ void TForm3::BtnSaveSettingsClick(QObject*)
 {
     // The load sheet picks the new weights up at its next recalculation.
     SaveWeightSettings(edt_person->Text(), edt_bag->Text());
-    if (LangRussian == 1)
-        MessageDlgInformation(QStringLiteral("Настройки сохранены"));
-    if (LangEnglish == 1)
-        MessageDlgInformation(QStringLiteral("The Settings are saved"));
+    for (const QString& text : MessageTexts(QStringLiteral("Настройки сохранены"),
+                                            QStringLiteral("The Settings are saved")))
+        MessageDlgInformation(text);
 }
 
 void TForm3::BitBtn2Click(QObject*)

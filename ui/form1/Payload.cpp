@@ -5,6 +5,7 @@
 #include "controls/FileDialog.h"
 #include "model/Globals.h"
 #include "model/IniFile.h"
+#include "model/Language.h"
 #include "model/PayloadFile.h"
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
@@ -49,9 +50,9 @@ void LoadPosition(const std::optional<int>& entry, ScrollBar* slider)
 
 QString TooLargeMessage(const QString& path)
 {
-    if (LangRussian != 0)
-        return QStringLiteral("%1 не является файлом загрузки: он больше 1 МиБ.").arg(path);
-    return QStringLiteral("%1 is not a payload file: it is larger than 1 MiB.").arg(path);
+    return InLanguage(QStringLiteral("%1 не является файлом загрузки: он больше 1 МиБ."),
+                      QStringLiteral("%1 is not a payload file: it is larger than 1 MiB."))
+        .arg(path);
 }
 } // namespace
 
@@ -60,10 +61,9 @@ void TForm1::SavePayload1Click(QObject*)
     SaveDialog1->Execute();
     const QString path = SaveDialog1->FileName();
     if (path.isEmpty()) {
-        if (LangRussian == 1)
-            MessageDlgInformation(QStringLiteral("Загрузка не сохранена"));
-        if (LangEnglish == 1)
-            MessageDlgInformation(QStringLiteral("Current payload not saved"));
+        for (const QString& text : MessageTexts(QStringLiteral("Загрузка не сохранена"),
+                                                QStringLiteral("Current payload not saved")))
+            MessageDlgInformation(text);
         return;
     }
 

@@ -3,6 +3,7 @@
 
 #include "controls/Dialogs.h"
 #include "model/Globals.h"
+#include "model/Language.h"
 #include "platform/Clock.h"
 #include "platform/Cp1251.h"
 #include "platform/FileWrite.h"
@@ -151,7 +152,7 @@ void WriteReportEn()
 
 void TForm1::BtnReportClick(QObject*)
 {
-    if (LangRussian != 0)
+    if (ChoosesRussian())
         WriteReportRu();
     else
         WriteReportEn();

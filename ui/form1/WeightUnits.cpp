@@ -4,6 +4,7 @@
 #include "model/Aircraft.h"
 #include "model/CheckedMath.h"
 #include "model/Globals.h"
+#include "model/Language.h"
 #include "model/SettingsFile.h"
 #include "ui/form1/LoadSheet.h"
 #include "ui/form1/Sliders.h"
@@ -63,7 +64,7 @@ void TForm1::Radio_kgClick(QObject*)
     UnitLbs = 0;
     MaxPayload = kAircraftKg.maxPayload;
     LoadWeightSettings();
-    GroupBox4->setTitle(ResultsCaption(true, LangRussian != 0));
+    GroupBox4->setTitle(ResultsCaption(true, ChoosesRussian()));
     ScrollBar4->SetPosition(LbsToKg(ScrollBar4->Position()));
     ScrollBar5->SetPosition(LbsToKg(ScrollBar5->Position()));
     ScrollBar5->SetMax(CheckedMul(ReadField(edt_pax), BagWeight));
@@ -82,7 +83,7 @@ void TForm1::Radio_kgClick(QObject*)
 
 void TForm1::Radio_lbsClick(QObject*)
 {
-    GroupBox4->setTitle(ResultsCaption(false, LangRussian != 0));
+    GroupBox4->setTitle(ResultsCaption(false, ChoosesRussian()));
     UnitKg = 0;
     UnitLbs = 1;
     MaxPayload = kAircraftLbs.maxPayload;
