@@ -49,7 +49,7 @@ public:
     // Payload files: Payload.cpp.
     void SavePayload1Click(QObject* Sender);
     void LoadPayload1Click(QObject* Sender);
-    // The aircraft's AirCraft.cfg: model/AircraftCfgFile.cpp.
+    // The aircraft's AirCraft.cfg: AircraftCfg.cpp.
     void Btn_openClick(QObject* Sender);
     void BitBtn1Click(QObject* Sender);
     // The load report: Report.cpp.
