@@ -4,9 +4,9 @@
 #include "controls/Accessibility.h"
 #include "controls/Label.h"
 #include "model/Globals.h"
-#include "model/WeightUnits.h"
 #include "ui/Unit3.h"
 #include "ui/form1/Unit1.h"
+#include "ui/form1/WeightUnits.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
