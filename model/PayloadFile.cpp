@@ -2,48 +2,106 @@
 #include "model/PayloadFile.h"
 
 #include "model/IniFile.h"
+#include "model/Language.h"
+#include "platform/AppError.h"
+#include "platform/FileAttributes.h"
+#include "platform/FileErrors.h"
+#include "platform/FileWrite.h"
+
+#include <variant>
 
 namespace {
-const QString kMeasure = QStringLiteral("Measure");
-const QString kSalon = QStringLiteral("Salon");
-const QString kPax = QStringLiteral("Pax");
-const QString kLoad = QStringLiteral("Load");
+using TextField = std::optional<QString> PayloadEntries::*;
+using NumberField = std::optional<int> PayloadEntries::*;
+
+struct Entry {
+    const char* section;
+    const char* key;
+    std::variant<TextField, NumberField> field;
+};
+
+// Every entry's section and key, in the order a save writes them; a read matches the
+// names without regard to case.
+constexpr Entry kEntries[] = {
+    {"Measure", "Unit", &PayloadEntries::unit},
+    {"Salon", "Unit", &PayloadEntries::layout},
+    {"Pax", "Pax_all", &PayloadEntries::paxAll},
+    {"Pax", "First", &PayloadEntries::first},
+    {"Pax", "Buisness", &PayloadEntries::business},
+    {"Pax", "Econom", &PayloadEntries::economy},
+    {"Pax", "Pax_weight", &PayloadEntries::paxWeight},
+    {"Pax", "Pax_cargo", &PayloadEntries::paxCargo},
+    {"Load", "Cargo", &PayloadEntries::cargo},
+    {"Load", "Fuel", &PayloadEntries::fuel},
+    {"Load", "Payload", &PayloadEntries::payload},
+    {"Load", "TOW", &PayloadEntries::tow},
+    {"Load", "ZFW", &PayloadEntries::zfw},
+};
 
 // A stored value never holds a line break, so this default tells a missing entry.
-std::optional<QString> TextEntry(IniFile& ini, const QString& section, const QString& key)
+void Read(IniFile& ini, const QString& section, const QString& key, std::optional<QString>& value)
 {
     const QString missing = QStringLiteral("\n");
-    QString value = ini.ReadString(section, key, missing);
-    if (value == missing)
-        return std::nullopt;
-    return value;
+    const QString text = ini.ReadString(section, key, missing);
+    value = text == missing ? std::nullopt : std::optional<QString>(text);
 }
 
 // Two reads with different defaults tell a stored integer from the default.
-std::optional<int> IntegerEntry(IniFile& ini, const QString& section, const QString& key)
+void Read(IniFile& ini, const QString& section, const QString& key, std::optional<int>& value)
 {
-    const int value = ini.ReadInteger(section, key, 0);
-    if (value != 0 || ini.ReadInteger(section, key, 1) == 0)
-        return value;
-    return std::nullopt;
+    const int number = ini.ReadInteger(section, key, 0);
+    if (number != 0 || ini.ReadInteger(section, key, 1) == 0)
+        value = number;
+    else
+        value = std::nullopt;
+}
+
+void Write(IniFile& ini, const QString& section, const QString& key,
+           const std::optional<QString>& value)
+{
+    if (value)
+        ini.WriteString(section, key, *value);
+}
+
+void Write(IniFile& ini, const QString& section, const QString& key,
+           const std::optional<int>& value)
+{
+    if (value)
+        ini.WriteInteger(section, key, *value);
 }
 } // namespace
 
-PayloadEntries ReadPayloadEntries(IniFile& ini)
+PayloadEntries ReadPayloadFile(const QString& path)
 {
-    PayloadEntries e;
-    e.unit = ini.ReadString(kMeasure, QStringLiteral("unit"), QString());
-    e.layout = ini.ReadString(kSalon, QStringLiteral("unit"), QString());
-    e.paxAll = TextEntry(ini, kPax, QStringLiteral("Pax_all"));
-    e.first = IntegerEntry(ini, kPax, QStringLiteral("First"));
-    e.business = IntegerEntry(ini, kPax, QStringLiteral("Buisness"));
-    e.economy = IntegerEntry(ini, kPax, QStringLiteral("Econom"));
-    e.paxWeight = TextEntry(ini, kPax, QStringLiteral("Pax_weight"));
-    e.paxCargo = IntegerEntry(ini, kPax, QStringLiteral("Pax_cargo"));
-    e.cargo = IntegerEntry(ini, kLoad, QStringLiteral("Cargo"));
-    e.fuel = IntegerEntry(ini, kLoad, QStringLiteral("Fuel"));
-    e.payload = TextEntry(ini, kLoad, QStringLiteral("Payload"));
-    e.tow = TextEntry(ini, kLoad, QStringLiteral("TOW"));
-    e.zfw = TextEntry(ini, kLoad, QStringLiteral("ZFW"));
-    return e;
+    if (RegularFileSize(path) > kPayloadFileSizeLimit)
+        throw AppError(
+            InLanguage(QStringLiteral("%1 не является файлом загрузки: он больше 1 МиБ."),
+                       QStringLiteral("%1 is not a payload file: it is larger than 1 MiB."))
+                .arg(path));
+    IniFile ini(path);
+    PayloadEntries entries;
+    for (const Entry& entry : kEntries)
+        std::visit(
+            [&](auto field) {
+                Read(ini, QLatin1String(entry.section), QLatin1String(entry.key), entries.*field);
+            },
+            entry.field);
+    return entries;
+}
+
+void SavePayloadFile(const QString& path, const PayloadEntries& entries)
+{
+    if (const int error = WriteRefusal(path))
+        RaiseFileError(error, path);
+    // Built from nothing, so the file holds only these entries whatever it held before;
+    // the old file is replaced only once the new content is complete.
+    IniFile ini(path);
+    ini.StartEmpty();
+    for (const Entry& entry : kEntries)
+        std::visit(
+            [&](auto field) {
+                Write(ini, QLatin1String(entry.section), QLatin1String(entry.key), entries.*field);
+            },
+            entry.field);
+    ini.UpdateFile();
 }

@@ -2,24 +2,30 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <optional>
 
-class IniFile;
+// Payload files (extension "ksv"): one load of the load sheet in INI form, sections
+// [Measure], [Salon], [Pax] and [Load] with thirteen entries. The main window's
+// SavePayload1Click and LoadPayload1Click fill them from its controls and put them back.
 
-// The thirteen entries of a payload file as the loader takes them, read before any
-// control changes. Kept apart from the loader (which works through the main window's
-// controls) so that the reading can be exercised on its own.
+// A payload file is a few hundred bytes. A larger file than this is not one, and the
+// loader refuses it before reading it.
+constexpr qint64 kPayloadFileSizeLimit = 1024 * 1024;
+
+// The thirteen entries, each as a file holds it; nullopt for one that is missing (or, for
+// a number, no 32-bit integer), and a save leaves such an entry out.
 struct PayloadEntries {
-    QString unit;   // [Measure] "Unit" as written; "" when missing
-    QString layout; // [Salon] "Unit" as written; "" when missing
-    // The texts of [Pax] "Pax_all", "Pax_weight" and [Load] "Payload", "TOW", "ZFW" as
-    // written, whatever they hold; nullopt when missing.
+    std::optional<QString> unit;   // [Measure] "Unit": "kg" or "lbs"
+    std::optional<QString> layout; // [Salon] "Unit": "regular" or "charter"
+    // The texts of [Pax] "Pax_all", "Pax_weight" and [Load] "Payload", "TOW", "ZFW",
+    // whatever they hold.
     std::optional<QString> paxAll;
     std::optional<QString> paxWeight;
     std::optional<QString> payload;
     std::optional<QString> tow;
     std::optional<QString> zfw;
-    // The slider positions; nullopt when missing or no 32-bit integer.
+    // The slider positions.
     std::optional<int> first;
     std::optional<int> business;
     std::optional<int> economy;
@@ -28,5 +34,14 @@ struct PayloadEntries {
     std::optional<int> fuel;
 };
 
-// Reads every entry through the profile-file layer (an unreadable file reads as empty).
-PayloadEntries ReadPayloadEntries(IniFile& ini);
+// Reads every entry of the file at `path` before anything else happens (an unreadable
+// file reads as empty). A file larger than kPayloadFileSizeLimit is refused unread, with
+// an error in the interface language.
+PayloadEntries ReadPayloadFile(const QString& path);
+
+// Replaces the file at `path` by a payload file of these entries alone, whole or not at
+// all. A target that creating the file would refuse raises the platform's file error
+// before anything is written: a read-only file or a folder in its place ("File access
+// denied"), a missing folder ("Invalid filename"), a folder without write permission.
+// What passes that check may still fail in the write itself, with the write error.
+void SavePayloadFile(const QString& path, const PayloadEntries& entries);

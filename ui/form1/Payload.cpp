@@ -1,38 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/Payload.h"
-
+// Payload files: the load sheet saved from the main window's controls and loaded back
+// into them.
 #include "controls/Dialogs.h"
 #include "controls/FileDialog.h"
 #include "model/Globals.h"
-#include "model/IniFile.h"
 #include "model/Language.h"
 #include "model/PayloadFile.h"
-#include "platform/AppError.h"
-#include "platform/Conversions.h"
-#include "platform/FileAttributes.h"
-#include "platform/FileErrors.h"
-#include "platform/FileWrite.h"
 #include "ui/form1/Layouts.h"
 #include "ui/form1/Unit1.h"
 
-#include <QFileInfo>
-
 namespace {
-const QString kMeasure = QStringLiteral("Measure");
-const QString kSalon = QStringLiteral("Salon");
-const QString kPax = QStringLiteral("Pax");
-const QString kLoad = QStringLiteral("Load");
-
-// Refuses a target that creating the file would refuse, with the platform's file error,
-// before anything is written: a read-only file or a folder in its place ("File access
-// denied"), a missing folder ("Invalid filename"), a folder without write permission.
-// What passes here may still fail in the write itself, with the write error.
-void CheckCanCreate(const QString& path)
-{
-    if (const int error = WriteRefusal(path))
-        RaiseFileError(error, path);
-}
-
 // A value field takes the file's text as it stands, an empty one included; only a missing
 // entry leaves the field as it is. A text that is no integer meets the conversion error
 // where it is next read as a number: a unit switch, the save to AirCraft.cfg.
@@ -47,13 +24,6 @@ void LoadPosition(const std::optional<int>& entry, ScrollBar* slider)
 {
     slider->SetPosition(entry.value_or(slider->Position()));
 }
-
-QString TooLargeMessage(const QString& path)
-{
-    return InLanguage(QStringLiteral("%1 не является файлом загрузки: он больше 1 МиБ."),
-                      QStringLiteral("%1 is not a payload file: it is larger than 1 MiB."))
-        .arg(path);
-}
 } // namespace
 
 void TForm1::SavePayload1Click(QObject*)
@@ -67,31 +37,27 @@ void TForm1::SavePayload1Click(QObject*)
         return;
     }
 
-    CheckCanCreate(path);
-    // Built from nothing, so the file holds only these entries whatever it held before;
-    // the old file is replaced only once the new content is complete.
-    IniFile ini(path);
-    ini.StartEmpty();
+    PayloadEntries file;
     if (UnitLbs == 1)
-        ini.WriteString(kMeasure, QStringLiteral("Unit"), QStringLiteral("lbs"));
+        file.unit = QStringLiteral("lbs");
     if (UnitKg == 1)
-        ini.WriteString(kMeasure, QStringLiteral("Unit"), QStringLiteral("kg"));
+        file.unit = QStringLiteral("kg");
     if (LayoutThreeClass == 1)
-        ini.WriteString(kSalon, QStringLiteral("Unit"), QStringLiteral("regular"));
+        file.layout = QStringLiteral("regular");
     if (LayoutTwoClass == 1)
-        ini.WriteString(kSalon, QStringLiteral("Unit"), QStringLiteral("charter"));
-    ini.WriteString(kPax, QStringLiteral("Pax_all"), edt_pax->Text());
-    ini.WriteInteger(kPax, QStringLiteral("First"), ScrollBar1->Position());
-    ini.WriteInteger(kPax, QStringLiteral("Buisness"), ScrollBar2->Position());
-    ini.WriteInteger(kPax, QStringLiteral("Econom"), ScrollBar3->Position());
-    ini.WriteString(kPax, QStringLiteral("Pax_weight"), edt_pax_weight->Text());
-    ini.WriteInteger(kPax, QStringLiteral("Pax_cargo"), ScrollBar5->Position());
-    ini.WriteInteger(kLoad, QStringLiteral("Cargo"), ScrollBar4->Position());
-    ini.WriteInteger(kLoad, QStringLiteral("Fuel"), ScrollBar6->Position());
-    ini.WriteString(kLoad, QStringLiteral("Payload"), edt_weight->Text());
-    ini.WriteString(kLoad, QStringLiteral("TOW"), edt_mtow->Text());
-    ini.WriteString(kLoad, QStringLiteral("ZFW"), edt_zfw->Text());
-    ini.UpdateFile();
+        file.layout = QStringLiteral("charter");
+    file.paxAll = edt_pax->Text();
+    file.first = ScrollBar1->Position();
+    file.business = ScrollBar2->Position();
+    file.economy = ScrollBar3->Position();
+    file.paxWeight = edt_pax_weight->Text();
+    file.paxCargo = ScrollBar5->Position();
+    file.cargo = ScrollBar4->Position();
+    file.fuel = ScrollBar6->Position();
+    file.payload = edt_weight->Text();
+    file.tow = edt_mtow->Text();
+    file.zfw = edt_zfw->Text();
+    SavePayloadFile(path, file);
 }
 
 // Unit and layout come before any number, so the numbers meet the limits of the file's
@@ -102,13 +68,10 @@ void TForm1::LoadPayload1Click(QObject*)
     const QString path = OpenDialog1->FileName();
     if (path.isEmpty())
         return;
-    if (RegularFileSize(path) > kPayloadFileSizeLimit)
-        throw AppError(TooLargeMessage(path));
 
     // The file is read whole before anything changes; what is missing or unusable keeps
     // the value the controls have when its turn comes.
-    IniFile ini(path);
-    const PayloadEntries file = ReadPayloadEntries(ini);
+    const PayloadEntries file = ReadPayloadFile(path);
     if (file.unit == QLatin1String("kg"))
         Radio_kg->SetChecked(true);
     else if (file.unit == QLatin1String("lbs"))
