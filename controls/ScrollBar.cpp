@@ -4,7 +4,6 @@
 #include "controls/Guard.h"
 #include "platform/AppError.h"
 
-#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <algorithm>
 
@@ -40,17 +39,6 @@ void ScrollBar::SetParams(int position, int min, int max)
         setEnabled(true);
         if (OnChange)
             OnChange(this);
-    }
-}
-
-void ScrollBar::StopRepeat()
-{
-    setRepeatAction(SliderNoAction);
-    if (isSliderDown() || QWidget::mouseGrabber() == this) {
-        const QSignalBlocker blocker(this);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-1, -1), QPointF(-1, -1),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        mouseReleaseEvent(&release);
     }
 }
 

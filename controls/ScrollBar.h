@@ -21,9 +21,6 @@ public:
     void SetPosition(int position);
     void SetParams(int position, int min, int max);
 
-    // Ends an arrow or trough auto-repeat, so that an error box does not stack up more.
-    void StopRepeat();
-
     std::function<void(QObject*)> OnChange;
 
 private:
