@@ -4,6 +4,7 @@
 #include "controls/Guard.h"
 #include "platform/AppError.h"
 
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <algorithm>
 
@@ -40,6 +41,20 @@ void ScrollBar::SetParams(int position, int min, int max)
         if (OnChange)
             OnChange(this);
     }
+}
+
+void ScrollBar::keyPressEvent(QKeyEvent* event)
+{
+    // Qt's horizontal scroll bar takes Left and Right the wrong way round (it inverts its
+    // keys as a vertical one needs).
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+        triggerAction(key == Qt::Key_Left ? SliderSingleStepSub : SliderSingleStepAdd);
+        event->accept();
+        return;
+    }
+    QScrollBar::keyPressEvent(event);
 }
 
 void ScrollBar::UserMoved()

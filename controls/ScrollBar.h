@@ -23,6 +23,10 @@ public:
 
     std::function<void(QObject*)> OnChange;
 
+protected:
+    // An arrow key moves the thumb towards the arrow.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void UserMoved();
 };

@@ -30,8 +30,6 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window)
     ScrollBag->OnChange = [this](QObject* s) { ScrollBagChange(s); };
     BtnSaveSettings->OnClick = [this](QObject* s) { BtnSaveSettingsClick(s); };
     BitBtn2->OnClick = [this](QObject* s) { BitBtn2Click(s); };
-    ScrollPerson->installEventFilter(this);
-    ScrollBag->installEventFilter(this);
 }
 
 TForm3::~TForm3()
@@ -75,23 +73,6 @@ void TForm3::BtnSaveSettingsClick(QObject*)
 void TForm3::BitBtn2Click(QObject*)
 {
     close();
-}
-
-bool TForm3::eventFilter(QObject* watched, QEvent* event)
-{
-    // Qt's horizontal scroll bar takes Left and Right the wrong way round (it inverts its
-    // keys as a vertical one needs); an arrow key moves the thumb towards the arrow.
-    if (event->type() == QEvent::KeyPress && (watched == ScrollPerson || watched == ScrollBag)) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        if (plain && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
-            static_cast<ScrollBar*>(watched)->triggerAction(
-                key->key() == Qt::Key_Left ? QAbstractSlider::SliderSingleStepSub
-                                           : QAbstractSlider::SliderSingleStepAdd);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TForm3::keyPressEvent(QKeyEvent* event)
