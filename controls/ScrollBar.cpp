@@ -27,6 +27,7 @@ void ScrollBar::SetPosition(int position)
 
 void ScrollBar::SetParams(int position, int min, int max)
 {
+    EndChainIfFailed();
     if (max < min)
         throw AppError(QStringLiteral("Scrollbar property out of range"));
     const int old = Position();
