@@ -3,24 +3,27 @@
 
 #include "model/Aircraft.h"
 
-int EmptyWeight;
-int MaxTakeoffWeight;
-int MaxPayload;
-int PersonWeight;
-int BagWeight;
+// The start values are constants, so the globals hold them before any code runs, whatever
+// the order in which the program's files are initialised.
+constinit int EmptyWeight = kAircraftKg.emptyWeight;
+constinit int MaxTakeoffWeight = kAircraftKg.maxTakeoffWeight;
+constinit int MaxPayload = kAircraftKg.maxPayload;
+constinit int PersonWeight = 0;
+constinit int BagWeight = 0;
 
-std::uint8_t Overweight;
-std::uint8_t UnitKg;
-std::uint8_t UnitLbs;
-std::uint8_t LangRussian;
-std::uint8_t LangEnglish;
-std::uint8_t LayoutThreeClass;
-std::uint8_t LayoutTwoClass;
+constinit std::uint8_t Overweight = 0;
+constinit std::uint8_t UnitKg = 1;
+constinit std::uint8_t UnitLbs = 0;
+constinit std::uint8_t LangRussian = 1;
+constinit std::uint8_t LangEnglish = 0;
+constinit std::uint8_t LayoutThreeClass = 1;
+constinit std::uint8_t LayoutTwoClass = 0;
 
-QString AircraftCfgPath;
+constinit QString AircraftCfgPath;
 
 void ResetGlobals()
 {
+    // The same values as above.
     EmptyWeight = kAircraftKg.emptyWeight;
     MaxTakeoffWeight = kAircraftKg.maxTakeoffWeight;
     MaxPayload = kAircraftKg.maxPayload;
@@ -35,8 +38,3 @@ void ResetGlobals()
     LayoutTwoClass = 0;
     AircraftCfgPath.clear();
 }
-
-namespace {
-// Globals take their start values before main() runs.
-const bool initialised = (ResetGlobals(), true);
-} // namespace
