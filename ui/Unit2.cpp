@@ -2,6 +2,7 @@
 #include "ui/Unit2.h"
 
 #include "controls/Colors.h"
+#include "controls/FormDesign.h"
 #include "platform/Jpeg.h"
 #include "ui/SecondaryWindow.h"
 #include "ui/form1/Unit1.h"
@@ -27,7 +28,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window)
     setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    ApplySecondaryWindowDesign(this, 227, 167);
+    ApplyFormDesign(this, 227, 167);
 
     QFont title = font();
     title.setPixelSize(17);

@@ -3,6 +3,7 @@
 
 #include "controls/Accessibility.h"
 #include "controls/Dialogs.h"
+#include "controls/FormDesign.h"
 #include "model/Globals.h"
 #include "model/Language.h"
 #include "model/SettingsFile.h"
@@ -21,7 +22,7 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    ApplySecondaryWindowDesign(this, 400, 175);
+    ApplyFormDesign(this, 400, 175);
     for (Label* label : findChildren<Label*>())
         label->FitToText();
     NameControls(this);

@@ -2,8 +2,8 @@
 #include "ui/form1/Unit1.h"
 
 #include "controls/Accessibility.h"
-#include "controls/Colors.h"
 #include "controls/FileDialog.h"
+#include "controls/FormDesign.h"
 #include "controls/Guard.h"
 #include "controls/Keys.h"
 
@@ -43,15 +43,7 @@ TForm1::~TForm1()
 
 void TForm1::ApplyDesign()
 {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    font.setBold(true);
-    centralwidget->setFont(font);
-    centralwidget->setFixedSize(519, 632);
-    // Filled with the palette's face colour, so a change of colour scheme repaints it.
-    centralwidget->setAutoFillBackground(true);
-    centralwidget->setBackgroundRole(clBtnFace);
-
+    ApplyFormDesign(centralwidget, 519, 632);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
