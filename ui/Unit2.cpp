@@ -5,7 +5,6 @@
 #include "controls/FormDesign.h"
 #include "platform/Jpeg.h"
 #include "ui/SecondaryWindow.h"
-#include "ui/form1/Unit1.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -58,11 +57,6 @@ TForm2::~TForm2()
 {
     if (Form2 == this)
         Form2 = nullptr;
-}
-
-void TForm1::AboutClick(QObject*)
-{
-    ShowModeless(Form2);
 }
 
 void TForm2::BitBtn1Click(QObject*)

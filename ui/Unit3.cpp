@@ -4,13 +4,11 @@
 #include "controls/Accessibility.h"
 #include "controls/Dialogs.h"
 #include "controls/FormDesign.h"
-#include "model/Globals.h"
 #include "model/Language.h"
 #include "model/SettingsFile.h"
 #include "model/WeightUnits.h"
 #include "platform/Conversions.h"
 #include "ui/SecondaryWindow.h"
-#include "ui/form1/Unit1.h"
 
 #include <QKeyEvent>
 
@@ -37,15 +35,6 @@ TForm3::~TForm3()
 {
     if (Form3 == this)
         Form3 = nullptr;
-}
-
-void TForm1::Settings1Click(QObject*)
-{
-    ShowModeless(Form3);
-    // Always kilograms here, whatever unit the main window shows.
-    LoadWeightSettings();
-    Form3->ScrollPerson->SetPosition(PersonWeight);
-    Form3->ScrollBag->SetPosition(BagWeight);
 }
 
 void TForm3::ScrollPersonChange(QObject*)

@@ -6,6 +6,11 @@
 #include "controls/FormDesign.h"
 #include "controls/Guard.h"
 #include "controls/Keys.h"
+#include "model/Globals.h"
+#include "model/SettingsFile.h"
+#include "ui/SecondaryWindow.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -115,4 +120,18 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::BitBtn2Click(QObject*)
 {
     close();
+}
+
+void TForm1::Settings1Click(QObject*)
+{
+    ShowModeless(Form3);
+    // Always kilograms here, whatever unit the main window shows.
+    LoadWeightSettings();
+    Form3->ScrollPerson->SetPosition(PersonWeight);
+    Form3->ScrollBag->SetPosition(BagWeight);
+}
+
+void TForm1::AboutClick(QObject*)
+{
+    ShowModeless(Form2);
 }

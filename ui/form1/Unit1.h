@@ -55,14 +55,13 @@ public:
     // The load report: Report.cpp.
     void BtnReportClick(QObject* Sender);
 
-    // Closing the program: Unit1.cpp.
+    // Closing the program, and the Settings and About windows: Unit1.cpp.
     void BitBtn2Click(QObject* Sender);
+    void Settings1Click(QObject* Sender);
+    void AboutClick(QObject* Sender);
     // Interface languages: Languages.cpp.
     void N1Click(QObject* Sender);
     void English1Click(QObject* Sender);
-    // The Settings and About windows: ui/Unit3.cpp, ui/Unit2.cpp.
-    void Settings1Click(QObject* Sender);
-    void AboutClick(QObject* Sender);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
