@@ -6,7 +6,7 @@
 // landing on one side only. Start-up and memory are compared with a bare Qt window.
 #include "BenchDialogs.h"
 #include "Measure.h"
-#include "Startup.h"
+#include "ProgramStart.h"
 
 #include "controls/Application.h"
 #include "model/Globals.h"

@@ -34,8 +34,8 @@ void CreateForms()
     QApplication::setWindowIcon(AppIcon());
     // Qt's file dialogs and standard buttons speak the desktop's language.
     UseQtTexts(QLocale::system());
-    auto* main = new TForm1();
-    RunGuarded([main] { main->FormCreate(main); });
+    auto* form = new TForm1();
+    RunGuarded([form] { form->FormCreate(form); });
     Form2 = new TForm2();
     Form3 = new TForm3();
 }
