@@ -19,7 +19,6 @@ public:
 
     void SetMax(int max);
     void SetPosition(int position);
-    void SetParams(int position, int min, int max);
 
     std::function<void(QObject*)> OnChange;
 
@@ -28,5 +27,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void SetParams(int position, int min, int max);
     void UserMoved();
 };

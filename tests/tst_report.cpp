@@ -6,7 +6,6 @@
 #include "platform/Conversions.h"
 #include "platform/Cp1251.h"
 #include "platform/FileWrite.h"
-#include "ui/form1/Report.h"
 #include "ui/form1/Unit1.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/form1/Report.h"
-
+// The load report, appended to "report.txt" in the current directory in the current
+// weight unit, in Windows-1251 with CR LF line ends, and then confirmed in its language.
 #include "controls/Dialogs.h"
 #include "model/Globals.h"
 #include "model/Language.h"
@@ -138,8 +138,7 @@ void WriteReport(const ReportTexts& texts)
     }
 }
 
-} // namespace
-
+// The report procedures of the two languages.
 void WriteReportRu()
 {
     WriteReport(Russian());
@@ -149,6 +148,7 @@ void WriteReportEn()
 {
     WriteReport(English());
 }
+} // namespace
 
 void TForm1::BtnReportClick(QObject*)
 {

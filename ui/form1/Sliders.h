@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The limits that tie the load sliders together, in the current unit:
-// baggage up to passengers x BagWeight, cargo up to what MaxPayload leaves after
-// baggage and passengers. Lowering a limit below a position clamps it, which runs
-// that slider's own handler at once.
-void SetBaggageLimit();
+// The cargo limit, in the current unit: what MaxPayload leaves after the baggage and the
+// passengers. Lowering it below the cargo clamps the cargo, which runs the cargo slider's
+// handler at once. (The baggage limit, passengers x BagWeight, is the passenger sliders'.)
 void SetCargoLimit();
