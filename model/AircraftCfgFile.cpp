@@ -10,6 +10,14 @@
 #include "platform/Paths.h"
 
 namespace {
+// The settings file gives back at most this many characters of a value.
+constexpr qsizetype kMaxStoredPath = 2047;
+
+bool IsBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
 // The first update overwrites the aircraft's own empty weight: before it, the file is
 // kept as it came, beside the file a link points to (whose bytes these are). Made once;
 // without it nothing is written.
@@ -57,4 +65,21 @@ void UpdateEmptyWeight(const QString& path, const QString& value)
         throw;
     }
     SetFileReadOnly(path);
+}
+
+QString UnstorablePathReason(const QString& path)
+{
+    if (path.size() > kMaxStoredPath)
+        return InLanguage(QStringLiteral("Файл не выбран: путь к нему длиннее 2047 символов"),
+                          QStringLiteral("The file was not chosen: its path is longer than "
+                                         "2047 characters"));
+    if (path.contains(u'\r') || path.contains(u'\n'))
+        return InLanguage(QStringLiteral("Файл не выбран: путь к нему содержит перевод строки"),
+                          QStringLiteral("The file was not chosen: its path holds a line break"));
+    // The settings file drops blanks around a value.
+    if (IsBlank(path.front()) || IsBlank(path.back()))
+        return InLanguage(
+            QStringLiteral("Файл не выбран: путь к нему начинается или кончается пробелом"),
+            QStringLiteral("The file was not chosen: its path begins or ends with a blank"));
+    return QString();
 }

@@ -16,3 +16,8 @@ constexpr qint64 kAircraftCfgSizeLimit = 64 * 1024 * 1024;
 // that copy cannot be made nothing is written. The update is atomic; when it fails, the
 // file keeps its old content and its old permission bits.
 void UpdateEmptyWeight(const QString& path, const QString& value);
+
+// Why a chosen path cannot be taken for the aircraft's file: the settings file, which
+// keeps it, would not give it back unchanged, and the weight would go into another file.
+// The reason in the interface language; empty when the path can be taken.
+QString UnstorablePathReason(const QString& path);

@@ -10,35 +10,6 @@
 #include "platform/Conversions.h"
 #include "ui/form1/Unit1.h"
 
-namespace {
-// The settings file gives back at most this many characters of a value.
-constexpr qsizetype kMaxStoredPath = 2047;
-
-bool IsBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
-// Why the settings file could not give the path back whole; empty when it can. A path
-// that came back changed would send the weight into another file.
-QString UnstorableReason(const QString& path)
-{
-    if (path.size() > kMaxStoredPath)
-        return InLanguage(QStringLiteral("Файл не выбран: путь к нему длиннее 2047 символов"),
-                          QStringLiteral("The file was not chosen: its path is longer than "
-                                         "2047 characters"));
-    if (path.contains(u'\r') || path.contains(u'\n'))
-        return InLanguage(QStringLiteral("Файл не выбран: путь к нему содержит перевод строки"),
-                          QStringLiteral("The file was not chosen: its path holds a line break"));
-    // The settings file drops blanks around a value.
-    if (IsBlank(path.front()) || IsBlank(path.back()))
-        return InLanguage(
-            QStringLiteral("Файл не выбран: путь к нему начинается или кончается пробелом"),
-            QStringLiteral("The file was not chosen: its path begins or ends with a blank"));
-    return QString();
-}
-} // namespace
-
 void TForm1::Btn_openClick(QObject*)
 {
     OpenDialog1->Execute();
@@ -48,7 +19,7 @@ void TForm1::Btn_openClick(QObject*)
     // Off until the new path is safely stored, so that no save can go into the file of
     // an earlier choice.
     BitBtn1->setEnabled(false);
-    if (const QString reason = UnstorableReason(AircraftCfgPath); !reason.isEmpty())
+    if (const QString reason = UnstorablePathReason(AircraftCfgPath); !reason.isEmpty())
         throw AppError(reason);
     StoreAircraftCfgPath();
     if (ReadAircraftCfgPath() != AircraftCfgPath)
