@@ -6,16 +6,16 @@
 // landing on one side only. Start-up and memory are compared with a bare Qt window.
 #include "BenchDialogs.h"
 #include "Measure.h"
-#include "Startup.h"
+#include "ProgramStart.h"
 
 #include "controls/Application.h"
-#include "core/Globals.h"
-#include "files/IniFile.h"
-#include "files/Settings.h"
+#include "model/Globals.h"
+#include "model/IniFile.h"
+#include "model/SettingsFile.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
 #include "ui/Startup.h"
-#include "ui/Unit1.h"
+#include "ui/form1/Unit1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -139,7 +139,7 @@ std::string ReadsText(const ReadCount& reads)
 
 // The floor of the load sheet: the settings file read `n` times, as the program must,
 // done bare: its two weights read through IniFile from a path known beforehand.
-QString settingsPath;
+QByteArray settingsPath; // the system's bytes, as the program has it
 
 void ReadSettings(int n)
 {

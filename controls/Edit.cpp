@@ -2,6 +2,7 @@
 #include "controls/Edit.h"
 
 #include "controls/Colors.h"
+#include "controls/Guard.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -25,6 +26,7 @@ Edit::Edit(QWidget* parent) : QLineEdit(parent), color_(cl3DLight)
 
 void Edit::SetText(const QString& text)
 {
+    EndChainIfFailed();
     // A recalculation writes every field, most with the text they already show; laying
     // such a text out again would cost more than the rest of the step. The field ends up
     // as a rewrite leaves it: no selection, the start of the text in view.

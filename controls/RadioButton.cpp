@@ -15,6 +15,7 @@ RadioButton::RadioButton(QWidget* parent) : QRadioButton(parent)
 
 void RadioButton::SetChecked(bool checked)
 {
+    EndChainIfFailed();
     if (checked == isChecked())
         return;
     if (!checked) {

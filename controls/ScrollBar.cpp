@@ -4,7 +4,7 @@
 #include "controls/Guard.h"
 #include "platform/AppError.h"
 
-#include <QMouseEvent>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <algorithm>
 
@@ -27,6 +27,7 @@ void ScrollBar::SetPosition(int position)
 
 void ScrollBar::SetParams(int position, int min, int max)
 {
+    EndChainIfFailed();
     if (max < min)
         throw AppError(QStringLiteral("Scrollbar property out of range"));
     const int old = Position();
@@ -43,15 +44,18 @@ void ScrollBar::SetParams(int position, int min, int max)
     }
 }
 
-void ScrollBar::StopRepeat()
+void ScrollBar::keyPressEvent(QKeyEvent* event)
 {
-    setRepeatAction(SliderNoAction);
-    if (isSliderDown() || QWidget::mouseGrabber() == this) {
-        const QSignalBlocker blocker(this);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-1, -1), QPointF(-1, -1),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        mouseReleaseEvent(&release);
+    // Qt's horizontal scroll bar takes Left and Right the wrong way round (it inverts its
+    // keys as a vertical one needs).
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+        triggerAction(key == Qt::Key_Left ? SliderSingleStepSub : SliderSingleStepAdd);
+        event->accept();
+        return;
     }
+    QScrollBar::keyPressEvent(event);
 }
 
 void ScrollBar::UserMoved()

@@ -19,13 +19,14 @@ public:
 
     void SetMax(int max);
     void SetPosition(int position);
-    void SetParams(int position, int min, int max);
-
-    // Ends an arrow or trough auto-repeat, so that an error box does not stack up more.
-    void StopRepeat();
 
     std::function<void(QObject*)> OnChange;
 
+protected:
+    // An arrow key moves the thumb towards the arrow.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void SetParams(int position, int min, int max);
     void UserMoved();
 };

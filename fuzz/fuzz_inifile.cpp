@@ -9,7 +9,7 @@
 // written (blanks around a value are not part of it).
 
 #include "FuzzFile.h"
-#include "files/IniFile.h"
+#include "model/IniFile.h"
 #include "platform/AppError.h"
 
 #include <QByteArrayView>

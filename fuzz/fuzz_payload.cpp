@@ -3,8 +3,8 @@
 // the integer conversion a unit switch or a save applies to it once loaded.
 
 #include "FuzzFile.h"
-#include "files/IniFile.h"
-#include "files/PayloadEntries.h"
+#include "model/IniFile.h"
+#include "model/PayloadFile.h"
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
 
@@ -31,10 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const QString path = ScratchFile("load.ksv");
     WriteWhole(path, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
 
+    const PayloadEntries e = ReadPayloadFile(path);
     IniFile ini(path);
-    const PayloadEntries e = ReadPayloadEntries(ini);
     for (const std::optional<QString>* text :
-         {&e.paxAll, &e.paxWeight, &e.payload, &e.tow, &e.zfw}) {
+         {&e.unit, &e.layout, &e.paxAll, &e.paxWeight, &e.payload, &e.tow, &e.zfw}) {
         if (!*text)
             continue;
         if ((*text)->contains(u'\n'))

@@ -4,11 +4,11 @@
 # from its seed corpus in fuzz/corpus/<target>/. New inputs go to the build folder, never
 # into the repository; an input that fails is kept there as <target>-crash-... and its
 # log is printed.
-#   bash fuzz/run.sh [seconds per target, default 45] [build folder, default build-fuzz]
+#   bash fuzz/run.sh [seconds per target, default 45] [build folder, default build/fuzz]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-45}
-build=${2:-build-fuzz}
+build=${2:-build/fuzz}
 
 run_one() {
   local target=$1

@@ -16,10 +16,12 @@ std::time_t Now()
 }
 
 // The wide form of strftime: glibc takes its texts straight from the LC_TIME locale,
-// so a month name comes out right whatever character set LC_CTYPE names.
+// so a month name comes out right whatever character set LC_CTYPE names. The user's
+// LC_TIME is taken once: the environment does not change under a running program, and
+// setlocale is no call to make while another thread may be formatting.
 QString Format(const wchar_t* format, std::time_t moment)
 {
-    std::setlocale(LC_TIME, "");
+    [[maybe_unused]] static const char* const userTimeLocale = std::setlocale(LC_TIME, "");
     std::tm local{};
     if (::localtime_r(&moment, &local) == nullptr)
         return QString();

@@ -7,7 +7,7 @@
 
 // The current date in the user's short date format and the current time in the user's
 // long time format: strftime's "%x" and "%X" under the LC_TIME settings of the
-// environment, read afresh each time.
+// environment, taken at the first call; the clock is read afresh each time.
 QString ShortDateText();
 QString LongTimeText();
 

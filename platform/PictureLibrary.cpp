@@ -309,14 +309,6 @@ QImage PictureLibrary::Picture(const QString& name) const
     return QImage();
 }
 
-QStringList PictureLibrarySearchPath()
-{
-    QStringList folders;
-    for (const QByteArray& folder : NativeSearchPath())
-        folders.append(QFile::decodeName(folder));
-    return folders;
-}
-
 void SetPictureLibraryFolder(const QString& folder)
 {
     FolderOverride() = folder;

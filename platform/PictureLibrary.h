@@ -13,9 +13,9 @@
 // size in it checked before anything in it is used; nothing in it is ever executed.
 class PictureLibrary {
 public:
-    // Looks for the bare name in the search folders; the first regular file found is the
-    // library. A missing, unreadable, truncated or malformed file gives a library that is
-    // not loaded.
+    // Looks for the bare name in the executable's folder, then in the installed data
+    // folder; the first regular file found is the library. A missing, unreadable, truncated or
+    // malformed file gives a library that is not loaded.
     static PictureLibrary Load(const QString& bareName);
     // The same checks on bytes already in memory.
     static PictureLibrary FromBytes(const QByteArray& bytes);
@@ -46,9 +46,6 @@ private:
     static bool Parse(const QByteArray& bytes, QList<Entry>& topFiles);
 };
 
-// The folders searched for a library's bare name, in order: the executable's folder,
-// then the installed data folder.
-QStringList PictureLibrarySearchPath();
 // Makes the search look in this one folder only (tests); an empty string restores the
 // normal search.
 void SetPictureLibraryFolder(const QString& folder);

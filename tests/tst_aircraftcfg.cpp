@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/Guard.h"
-#include "core/Globals.h"
-#include "files/AircraftCfg.h"
-#include "files/Settings.h"
 #include "harness/AppFixture.h"
 #include "harness/FileFaults.h"
+#include "model/AircraftCfgFile.h"
+#include "model/Globals.h"
+#include "model/SettingsFile.h"
 #include "platform/Conversions.h"
 #include "platform/FileWrite.h"
-#include "ui/Unit1.h"
+#include "ui/form1/Unit1.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,11 +4,11 @@
 #include "controls/Label.h"
 #include "controls/RadioButton.h"
 #include "controls/ScrollBar.h"
-#include "core/Globals.h"
 #include "harness/AppFixture.h"
+#include "model/Globals.h"
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
-#include "ui/Unit1.h"
+#include "ui/form1/Unit1.h"
 
 #include <QGroupBox>
 #include <QTest>
@@ -19,6 +19,8 @@ private slots:
     void scrollBarRules_data();
     void scrollBarRules();
     void errorUnwindsWholeChain();
+    void nestedEntryPassesErrorUp_data();
+    void nestedEntryPassesErrorUp();
     void userMoveEntersGuardedHandler();
     void errorStopsArrowAutoRepeat();
     void radioButtonRules();
@@ -140,6 +142,53 @@ void TestControls::errorUnwindsWholeChain()
     QCOMPARE(third.Max(), 5);        // the refused range: unchanged
     QCOMPARE(third.Position(), 3);
     ExpectBoxes({ErrorBox("Scrollbar property out of range.")}); // one box, full stop added
+}
+
+void TestControls::nestedEntryPassesErrorUp_data()
+{
+    QTest::addColumn<QString>("setter");
+    QTest::newRow("a slider's setValue") << "slider";
+    QTest::newRow("a button's click") << "button";
+    QTest::newRow("a radio button's click") << "radio";
+}
+
+// A handler that sets a control through Qt's own setter runs that control's handler
+// through a second guarded entry. Its error ends the outer handler too, at its next step,
+// and is shown once, by the outer entry.
+void TestControls::nestedEntryPassesErrorUp()
+{
+    QFETCH(QString, setter);
+    ScrollBar slider, next;
+    BitBtn button;
+    RadioButton radio;
+    slider.SetMax(10);
+    next.SetMax(10);
+    const auto fail = [](QObject*) { StrToInt(QStringLiteral("x")); };
+    slider.OnChange = fail;
+    button.OnClick = fail;
+    radio.OnClick = fail;
+
+    QStringList log;
+    RunGuarded([&] {
+        log << "outer begins";
+        if (setter == u"slider")
+            slider.setValue(5);
+        else if (setter == u"button")
+            button.click();
+        else
+            radio.click();
+        log << "after Qt's setter";
+        next.SetPosition(3);
+        log << "after the next step";
+    });
+    QCOMPARE(log, QStringList({"outer begins", "after Qt's setter"}));
+    QCOMPARE(next.Position(), 0);
+    ExpectBoxes({ErrorBox("'x' is not a valid integer value.")});
+
+    // The next event starts afresh.
+    RunGuarded([&] { next.SetPosition(4); });
+    QCOMPARE(next.Position(), 4);
+    ExpectNoBox();
 }
 
 void TestControls::userMoveEntersGuardedHandler()

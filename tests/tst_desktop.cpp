@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/Accessibility.h"
 #include "controls/Glyphs.h"
-#include "core/Globals.h"
 #include "harness/AppFixture.h"
 #include "harness/Widgets.h"
-#include "ui/Unit1.h"
+#include "model/Globals.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/form1/Unit1.h"
 
 #include <QAbstractSlider>
 #include <QAccessible>

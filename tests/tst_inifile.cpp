@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/IniFile.h"
 #include "harness/FileFaults.h"
+#include "model/IniFile.h"
 #include "platform/FileErrors.h"
 #include "platform/FileWrite.h"
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/Globals.h"
 #include "harness/AppFixture.h"
 #include "harness/Widgets.h"
-#include "ui/Languages.h"
-#include "ui/Unit1.h"
+#include "model/Globals.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/form1/Languages.h"
+#include "ui/form1/Unit1.h"
 
 #include <QDialogButtonBox>
 #include <QFile>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/Globals.h"
-#include "core/Layouts.h"
 #include "harness/AppFixture.h"
 #include "harness/FileFaults.h"
+#include "model/Globals.h"
 #include "platform/PictureLibrary.h"
-#include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/form1/Layouts.h"
+#include "ui/form1/Unit1.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/FileDialog.h"
-#include "core/Globals.h"
 #include "harness/AppFixture.h"
 #include "harness/Widgets.h"
+#include "model/Globals.h"
 #include "platform/AppError.h"
 #include "platform/PictureLibrary.h"
-#include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/form1/Unit1.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

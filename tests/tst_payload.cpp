@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/FileDialog.h"
-#include "core/Globals.h"
-#include "files/Payload.h"
 #include "harness/AppFixture.h"
 #include "harness/FileFaults.h"
-#include "ui/Unit1.h"
+#include "model/Globals.h"
+#include "model/PayloadFile.h"
+#include "ui/form1/Unit1.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,9 +2,9 @@
 // Other processes at the files: a second running copy of the program saving its settings
 // at the same time, and saves killed half-way. The test program starts copies of itself
 // as the writers ("writer <kind> <path> <count>").
-#include "core/Globals.h"
-#include "files/AircraftCfg.h"
-#include "files/Settings.h"
+#include "model/AircraftCfgFile.h"
+#include "model/Globals.h"
+#include "model/SettingsFile.h"
 #include "platform/AppError.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/Globals.h"
 #include "harness/AppFixture.h"
+#include "model/Globals.h"
 #include "platform/Random.h"
-#include "ui/Unit1.h"
+#include "ui/form1/Unit1.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/Globals.h"
-#include "files/Report.h"
 #include "harness/AppFixture.h"
 #include "harness/FileFaults.h"
+#include "model/Globals.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
 #include "platform/Cp1251.h"
 #include "platform/FileWrite.h"
-#include "ui/Unit1.h"
+#include "ui/form1/Unit1.h"
 
 #include <QDir>
 #include <QFile>

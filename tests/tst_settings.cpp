@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/Globals.h"
-#include "files/IniFile.h"
-#include "files/Settings.h"
 #include "harness/AppFixture.h"
 #include "harness/FileFaults.h"
+#include "model/Globals.h"
+#include "model/IniFile.h"
+#include "model/SettingsFile.h"
 #include "platform/AppError.h"
 #include "platform/Paths.h"
 #include "platform/PictureLibrary.h"
-#include "ui/Unit1.h"
 #include "ui/Unit3.h"
+#include "ui/form1/Unit1.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "harness/AppFixture.h"
 #include "platform/SimulatorFolders.h"
-#include "ui/Unit1.h"
+#include "ui/form1/Unit1.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/Colors.h"
 #include "controls/Guard.h"
-#include "core/Globals.h"
 #include "harness/AppFixture.h"
-#include "ui/Unit1.h"
+#include "model/Globals.h"
+#include "ui/form1/Unit1.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/Guard.h"
-#include "core/Globals.h"
-#include "core/Units.h"
 #include "harness/AppFixture.h"
+#include "model/Globals.h"
+#include "model/WeightUnits.h"
 #include "platform/AppError.h"
-#include "ui/Unit1.h"
+#include "ui/form1/Unit1.h"
 
 #include <QTest>
 

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/Colors.h"
 #include "controls/Guard.h"
-#include "core/Globals.h"
-#include "core/LoadSheet.h"
-#include "core/Units.h"
-#include "files/Settings.h"
 #include "harness/AppFixture.h"
 #include "harness/FileFaults.h"
 #include "harness/Widgets.h"
+#include "model/Globals.h"
+#include "model/SettingsFile.h"
+#include "model/WeightUnits.h"
 #include "platform/Jpeg.h"
-#include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/form1/LoadSheet.h"
+#include "ui/form1/Unit1.h"
 
 #include <QAbstractButton>
 #include <QApplication>

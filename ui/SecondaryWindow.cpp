@@ -2,7 +2,6 @@
 #include "ui/SecondaryWindow.h"
 
 #include "controls/BitBtn.h"
-#include "controls/Colors.h"
 #include "controls/Keys.h"
 
 #include <QGuiApplication>
@@ -22,18 +21,6 @@ void ShowModeless(QWidget* window)
     window->show();
     window->raise();
     window->activateWindow();
-}
-
-void ApplySecondaryWindowDesign(QWidget* window, int width, int height)
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    font.setBold(true);
-    window->setFont(font);
-    window->setFixedSize(width, height);
-    // Filled with the palette's face colour, so a change of colour scheme repaints it.
-    window->setAutoFillBackground(true);
-    window->setBackgroundRole(clBtnFace);
 }
 
 bool PressFocusedButton(QWidget* window, QKeyEvent* event)

@@ -11,10 +11,6 @@ class QWidget;
 // centres it on the desktop; later ones keep the place it last had.
 void ShowModeless(QWidget* window);
 
-// The client area of the given size, fixed; the bold 11-pixel face on the contents; the
-// button-face background.
-void ApplySecondaryWindowDesign(QWidget* window, int width, int height);
-
 // Enter on a focused push button presses it, as the platform's buttons do; a Qt push
 // button outside a dialog ignores it. Returns whether the key was taken.
 bool PressFocusedButton(QWidget* window, QKeyEvent* event);

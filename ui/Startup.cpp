@@ -2,10 +2,10 @@
 #include "ui/Startup.h"
 
 #include "controls/Guard.h"
-#include "ui/Languages.h"
-#include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/form1/Languages.h"
+#include "ui/form1/Unit1.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -45,8 +45,8 @@ void CreateForms()
     QApplication::setWindowIcon(AppIcon());
     // Qt's file dialogs and standard buttons speak the desktop's language.
     UseQtTexts(QLocale::system());
-    auto* main = new TForm1();
-    RunGuarded([main] { main->FormCreate(main); });
+    auto* form = new TForm1();
+    RunGuarded([form] { form->FormCreate(form); });
     Form2 = new TForm2();
     Form3 = new TForm3();
 }

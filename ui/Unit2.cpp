@@ -2,9 +2,9 @@
 #include "ui/Unit2.h"
 
 #include "controls/Colors.h"
+#include "controls/FormDesign.h"
 #include "platform/Jpeg.h"
 #include "ui/SecondaryWindow.h"
-#include "ui/Unit1.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -27,7 +27,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window)
     setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    ApplySecondaryWindowDesign(this, 227, 167);
+    ApplyFormDesign(this, 227, 167);
 
     QFont title = font();
     title.setPixelSize(17);
@@ -57,11 +57,6 @@ TForm2::~TForm2()
 {
     if (Form2 == this)
         Form2 = nullptr;
-}
-
-void TForm1::AboutClick(QObject*)
-{
-    ShowModeless(Form2);
 }
 
 void TForm2::BitBtn1Click(QObject*)

@@ -2,8 +2,8 @@
 #include "harness/AppFixture.h"
 
 #include "controls/Application.h"
-#include "core/Globals.h"
-#include "files/Settings.h"
+#include "model/Globals.h"
+#include "model/SettingsFile.h"
 #include "platform/Clock.h"
 #include "platform/PictureLibrary.h"
 #include "ui/Startup.h"

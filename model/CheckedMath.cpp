@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/CheckedMath.h"
+#include "model/CheckedMath.h"
 
 #include "platform/AppError.h"
 

@@ -3,12 +3,10 @@
 
 #include <QString>
 
+// The simulator's aircraft configuration file, AirCraft.cfg, and the one edit made to it.
+
 // Real aircraft files run to a few megabytes; a larger file is not rewritten.
 constexpr qint64 kAircraftCfgSizeLimit = 64 * 1024 * 1024;
-
-// The simulator's aircraft configuration file. The handlers Btn_openClick (choose the
-// file, remember its path) and BitBtn1Click (write the ZFW) are TForm1's, defined with
-// this file's code.
 
 // Writes `value` as "empty_weight" in [WEIGHT_AND_BALANCE] of the existing file at `path`
 // (the section or the key is added when missing), changing no other byte of it, and
@@ -20,3 +18,8 @@ constexpr qint64 kAircraftCfgSizeLimit = 64 * 1024 * 1024;
 // bits. Only when the new content is in place but the folder could not be flushed
 // (NotFlushedError) is the file left updated, and read-only as after every update.
 void UpdateEmptyWeight(const QString& path, const QString& value);
+
+// Why a chosen path cannot be taken for the aircraft's file: the settings file, which
+// keeps it, would not give it back unchanged, and the weight would go into another file.
+// The reason in the interface language; empty when the path can be taken.
+QString UnstorablePathReason(const QString& path);

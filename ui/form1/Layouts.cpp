@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/Layouts.h"
+#include "ui/form1/Layouts.h"
 
 #include "controls/Dialogs.h"
-#include "core/Aircraft.h"
-#include "core/Globals.h"
-#include "core/LoadSheet.h"
+#include "model/Aircraft.h"
+#include "model/Globals.h"
 #include "platform/PictureLibrary.h"
-#include "ui/Unit1.h"
+#include "ui/form1/LoadSheet.h"
+#include "ui/form1/Unit1.h"
 
 #include <QLabel>
 #include <QPixmap>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/Languages.h"
+#include "ui/form1/Languages.h"
 
 #include "controls/Accessibility.h"
 #include "controls/Label.h"
-#include "core/Globals.h"
-#include "core/Units.h"
-#include "ui/Unit1.h"
+#include "model/Globals.h"
 #include "ui/Unit3.h"
+#include "ui/form1/Unit1.h"
+#include "ui/form1/WeightUnits.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -134,20 +134,11 @@ void Apply(const Step& step, bool english)
     }
 }
 
-} // namespace
+enum class Language { Russian, English };
 
-void UseQtTexts(const QLocale& locale)
-{
-    static QTranslator translator;
-    QCoreApplication::removeTranslator(&translator);
-    // Without Debian's translations for the language, Qt's texts simply stay English.
-    // Qt announces the change to every window; Qt's own widgets take their new texts from
-    // it, ours set theirs themselves and ignore it.
-    if (translator.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&translator);
-}
-
+// Sets the language flags and rewrites the captions (and a few sizes) of the main and
+// Settings windows; messages and the report pick their language from the flags when they
+// are shown or written.
 void SwitchLanguage(Language language)
 {
     const bool english = language == Language::English;
@@ -164,6 +155,19 @@ void SwitchLanguage(Language language)
     for (QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form3)})
         if (window)
             NameControls(window);
+}
+} // namespace
+
+void UseQtTexts(const QLocale& locale)
+{
+    static QTranslator translator;
+    QCoreApplication::removeTranslator(&translator);
+    // Without Debian's translations for the language, Qt's texts simply stay English.
+    // Qt announces the change to every window; Qt's own widgets take their new texts from
+    // it, ours set theirs themselves and ignore it.
+    if (translator.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&translator);
 }
 
 void TForm1::N1Click(QObject*)

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/Unit1.h"
+#include "ui/form1/Unit1.h"
 
 #include "controls/Accessibility.h"
-#include "controls/Colors.h"
 #include "controls/FileDialog.h"
+#include "controls/FormDesign.h"
 #include "controls/Guard.h"
 #include "controls/Keys.h"
+#include "model/Globals.h"
+#include "model/SettingsFile.h"
+#include "ui/SecondaryWindow.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -43,15 +48,7 @@ TForm1::~TForm1()
 
 void TForm1::ApplyDesign()
 {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    font.setBold(true);
-    centralwidget->setFont(font);
-    centralwidget->setFixedSize(519, 632);
-    // Filled with the palette's face colour, so a change of colour scheme repaints it.
-    centralwidget->setAutoFillBackground(true);
-    centralwidget->setBackgroundRole(clBtnFace);
-
+    ApplyFormDesign(centralwidget, 519, 632);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -123,4 +120,18 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::BitBtn2Click(QObject*)
 {
     close();
+}
+
+void TForm1::Settings1Click(QObject*)
+{
+    ShowModeless(Form3);
+    // Always kilograms here, whatever unit the main window shows.
+    LoadWeightSettings();
+    Form3->ScrollPerson->SetPosition(PersonWeight);
+    Form3->ScrollBag->SetPosition(BagWeight);
+}
+
+void TForm1::AboutClick(QObject*)
+{
+    ShowModeless(Form2);
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Startup.h"
+#include "ProgramStart.h"
 
 #include <xcb/xcb.h>
 

@@ -1,26 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/LoadSheet.h"
+#include "ui/form1/LoadSheet.h"
 
 #include "controls/Colors.h"
-#include "core/Aircraft.h"
-#include "core/CheckedMath.h"
-#include "core/Globals.h"
-#include "core/Units.h"
-#include "files/Settings.h"
+#include "model/Aircraft.h"
+#include "model/CheckedMath.h"
+#include "model/Globals.h"
+#include "model/SettingsFile.h"
+#include "model/WeightUnits.h"
 #include "platform/Conversions.h"
-#include "ui/Unit1.h"
-
-namespace {
-int Read(const Edit* field)
-{
-    return ReadField(field);
-}
-
-void Write(Edit* field, int value)
-{
-    WriteField(field, value);
-}
-} // namespace
+#include "ui/form1/Unit1.h"
 
 int ReadField(const Edit* field)
 {
@@ -61,24 +49,25 @@ void Recalculate()
         MaxTakeoffWeight = kAircraftLbs.maxTakeoffWeight;
     }
 
-    Write(f.edt_pax,
-          CheckedAdd(CheckedAdd(Read(f.edt_econom), Read(f.edt_first)), Read(f.edt_buisness)));
-    Write(f.edt_pax_weight, CheckedAdd(CheckedAdd(CheckedMul(Read(f.edt_econom), PersonWeight),
-                                                  CheckedMul(Read(f.edt_first), PersonWeight)),
-                                       CheckedMul(Read(f.edt_buisness), PersonWeight)));
+    WriteField(f.edt_pax, PassengersAboard());
+    WriteField(f.edt_pax_weight,
+               CheckedAdd(CheckedAdd(CheckedMul(ReadField(f.edt_econom), PersonWeight),
+                                     CheckedMul(ReadField(f.edt_first), PersonWeight)),
+                          CheckedMul(ReadField(f.edt_buisness), PersonWeight)));
 
     f.edt_pax_cargo->SetText(f.edt_bag->Text());
     f.edt_cargo_ves->SetText(f.edt_cargo->Text());
     f.edt_fuel_ves->SetText(f.edt_fuel->Text());
 
-    Write(f.edt_weight, CheckedAdd(CheckedAdd(Read(f.edt_pax_cargo), Read(f.edt_pax_weight)),
-                                   Read(f.edt_cargo_ves)));
-    Write(f.edt_mtow,
-          CheckedAdd(CheckedAdd(Read(f.edt_weight), EmptyWeight), Read(f.edt_fuel_ves)));
-    Write(f.edt_zfw, CheckedAdd(Read(f.edt_weight), EmptyWeight));
-    Write(f.edt, MaxTakeoffWeight);
+    WriteField(f.edt_weight,
+               CheckedAdd(CheckedAdd(ReadField(f.edt_pax_cargo), ReadField(f.edt_pax_weight)),
+                          ReadField(f.edt_cargo_ves)));
+    WriteField(f.edt_mtow, CheckedAdd(CheckedAdd(ReadField(f.edt_weight), EmptyWeight),
+                                      ReadField(f.edt_fuel_ves)));
+    WriteField(f.edt_zfw, CheckedAdd(ReadField(f.edt_weight), EmptyWeight));
+    WriteField(f.edt, MaxTakeoffWeight);
 
-    if (Read(f.edt_mtow) > MaxTakeoffWeight) {
+    if (ReadField(f.edt_mtow) > MaxTakeoffWeight) {
         f.edt_mtow->SetColor(clRed);
         Overweight = 1;
     } else {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/Aircraft.h"
-#include "core/CheckedMath.h"
-#include "core/Globals.h"
-#include "core/LoadSheet.h"
+#include "model/Aircraft.h"
+#include "model/CheckedMath.h"
+#include "model/Globals.h"
 #include "platform/Random.h"
-#include "ui/Unit1.h"
+#include "ui/form1/LoadSheet.h"
+#include "ui/form1/Unit1.h"
 
 namespace {
 // Passenger count N = base + R(spread) for a fullness level and a cabin layout.

@@ -1,50 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/Units.h"
+#include "ui/form1/WeightUnits.h"
 
-#include "core/Aircraft.h"
-#include "core/CheckedMath.h"
-#include "core/Globals.h"
-#include "core/LoadSheet.h"
-#include "core/Sliders.h"
-#include "files/Settings.h"
-#include "ui/Unit1.h"
-
-#include <cstdlib>
-#include <limits>
-
-namespace {
-// Nearest integer to num / den (den > 0), an exact half going to the even neighbour.
-long long DivideRoundingHalfEven(long long num, long long den)
-{
-    long long q = num / den;
-    long long r = num % den;
-    if (r < 0) {
-        r += den;
-        --q;
-    }
-    const long long twice = 2 * r;
-    if (twice > den || (twice == den && (q % 2 != 0)))
-        ++q;
-    return q;
-}
-
-int ToInt(long long v)
-{
-    if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
-        RaiseOverflow();
-    return static_cast<int>(v);
-}
-} // namespace
-
-int KgToLbs(int kilograms)
-{
-    return ToInt(DivideRoundingHalfEven(static_cast<long long>(kilograms) * 1000, 454));
-}
-
-int LbsToKg(int pounds)
-{
-    return ToInt(DivideRoundingHalfEven(static_cast<long long>(pounds) * 454, 1000));
-}
+#include "model/Aircraft.h"
+#include "model/CheckedMath.h"
+#include "model/Globals.h"
+#include "model/Language.h"
+#include "model/SettingsFile.h"
+#include "model/WeightUnits.h"
+#include "ui/form1/LoadSheet.h"
+#include "ui/form1/Sliders.h"
+#include "ui/form1/Unit1.h"
 
 QString ResultsCaption(bool kilograms, bool russian)
 {
@@ -63,7 +28,7 @@ void TForm1::Radio_kgClick(QObject*)
     UnitLbs = 0;
     MaxPayload = kAircraftKg.maxPayload;
     LoadWeightSettings();
-    GroupBox4->setTitle(ResultsCaption(true, LangRussian != 0));
+    GroupBox4->setTitle(ResultsCaption(true, ChoosesRussian()));
     ScrollBar4->SetPosition(LbsToKg(ScrollBar4->Position()));
     ScrollBar5->SetPosition(LbsToKg(ScrollBar5->Position()));
     ScrollBar5->SetMax(CheckedMul(ReadField(edt_pax), BagWeight));
@@ -82,7 +47,7 @@ void TForm1::Radio_kgClick(QObject*)
 
 void TForm1::Radio_lbsClick(QObject*)
 {
-    GroupBox4->setTitle(ResultsCaption(false, LangRussian != 0));
+    GroupBox4->setTitle(ResultsCaption(false, ChoosesRussian()));
     UnitKg = 0;
     UnitLbs = 1;
     MaxPayload = kAircraftLbs.maxPayload;

@@ -21,10 +21,10 @@ public:
     LazyFileDialog OpenDialog1{FileDialog::Mode::Open, this};
     LazyFileDialog SaveDialog1{FileDialog::Mode::Save, this};
 
-    // Creation handler, run by the start-up once all controls exist: core/Layouts.cpp.
+    // Creation handler, run by the start-up once all controls exist: Layouts.cpp.
     void FormCreate(QObject* Sender);
 
-    // Load sliders: core/Sliders.cpp.
+    // Load sliders: Sliders.cpp.
     void ScrollBar1Change(QObject* Sender);
     void ScrollBar2Change(QObject* Sender);
     void ScrollBar3Change(QObject* Sender);
@@ -32,37 +32,36 @@ public:
     void ScrollBar5Change(QObject* Sender);
     void ScrollBar6Change(QObject* Sender);
 
-    // Cabin layouts: core/Layouts.cpp.
+    // Cabin layouts: Layouts.cpp.
     void RadioregularClick(QObject* Sender);
     void RadiocharterClick(QObject* Sender);
 
-    // Weight units: core/Units.cpp.
+    // Weight units: WeightUnits.cpp.
     void Radio_kgClick(QObject* Sender);
     void Radio_lbsClick(QObject* Sender);
 
-    // Random load: core/RandomLoad.cpp.
+    // Random load: RandomLoad.cpp.
     void RadioFullClick(QObject* Sender);
     void RadioMiddleClick(QObject* Sender);
     void RadioEmptyClick(QObject* Sender);
     void btnloadClick(QObject* Sender);
 
-    // Payload files: files/Payload.cpp.
+    // Payload files: Payload.cpp.
     void SavePayload1Click(QObject* Sender);
     void LoadPayload1Click(QObject* Sender);
-    // The aircraft's AirCraft.cfg: files/AircraftCfg.cpp.
+    // The aircraft's AirCraft.cfg: AircraftCfg.cpp.
     void Btn_openClick(QObject* Sender);
     void BitBtn1Click(QObject* Sender);
-    // The load report: files/Report.cpp.
+    // The load report: Report.cpp.
     void BtnReportClick(QObject* Sender);
 
-    // Closing the program: ui/Unit1.cpp.
+    // Closing the program, and the Settings and About windows: Unit1.cpp.
     void BitBtn2Click(QObject* Sender);
-    // Interface languages: ui/Languages.cpp.
-    void N1Click(QObject* Sender);
-    void English1Click(QObject* Sender);
-    // The Settings and About windows: ui/Unit3.cpp, ui/Unit2.cpp.
     void Settings1Click(QObject* Sender);
     void AboutClick(QObject* Sender);
+    // Interface languages: Languages.cpp.
+    void N1Click(QObject* Sender);
+    void English1Click(QObject* Sender);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

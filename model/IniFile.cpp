@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/IniFile.h"
+#include "model/IniFile.h"
 
 #include "platform/FileErrors.h"
 #include "platform/FileWrite.h"

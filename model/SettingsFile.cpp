@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/Settings.h"
+#include "model/SettingsFile.h"
 
-#include "core/Globals.h"
-#include "files/IniFile.h"
+#include "model/Globals.h"
+#include "model/IniFile.h"
 #include "platform/FileWrite.h"
 #include "platform/Paths.h"
 

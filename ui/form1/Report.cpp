@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/Report.h"
-
+// The load report, appended to "report.txt" in the current directory in the current
+// weight unit, in Windows-1251 with CR LF line ends, and then confirmed in its language.
 #include "controls/Dialogs.h"
-#include "core/Globals.h"
+#include "model/Globals.h"
+#include "model/Language.h"
 #include "platform/Clock.h"
 #include "platform/Cp1251.h"
 #include "platform/FileWrite.h"
-#include "ui/Unit1.h"
+#include "ui/form1/Unit1.h"
 
 namespace {
 const QByteArray kReportFile = QByteArrayLiteral("report.txt");
@@ -137,8 +138,7 @@ void WriteReport(const ReportTexts& texts)
     }
 }
 
-} // namespace
-
+// The report procedures of the two languages.
 void WriteReportRu()
 {
     WriteReport(Russian());
@@ -148,10 +148,11 @@ void WriteReportEn()
 {
     WriteReport(English());
 }
+} // namespace
 
 void TForm1::BtnReportClick(QObject*)
 {
-    if (LangRussian != 0)
+    if (ChoosesRussian())
         WriteReportRu();
     else
         WriteReportEn();

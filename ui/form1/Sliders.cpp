@@ -1,14 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/Sliders.h"
+#include "ui/form1/Sliders.h"
 
-#include "core/CheckedMath.h"
-#include "core/Globals.h"
-#include "core/LoadSheet.h"
-#include "core/Units.h"
-#include "files/Settings.h"
-#include "ui/Unit1.h"
+#include "model/CheckedMath.h"
+#include "model/Globals.h"
+#include "model/SettingsFile.h"
+#include "model/WeightUnits.h"
+#include "ui/form1/LoadSheet.h"
+#include "ui/form1/Unit1.h"
+
+void SetCargoLimit()
+{
+    // edt_bag is read here, after any baggage clamp of the same step has rewritten it.
+    const int bag = ReadField(Form1->edt_bag);
+    const int passengers = CheckedMul(PassengersAboard(), PersonWeight);
+    Form1->ScrollBar4->SetMax(CheckedSub(CheckedSub(MaxPayload, bag), passengers));
+}
 
 namespace {
+void SetBaggageLimit()
+{
+    Form1->ScrollBar5->SetMax(CheckedMul(PassengersAboard(), BagWeight));
+}
+
 void PassengerChange(ScrollBar* slider, Edit* field)
 {
     ReloadWeightsInCurrentUnit();
@@ -18,19 +31,6 @@ void PassengerChange(ScrollBar* slider, Edit* field)
     Recalculate();
 }
 } // namespace
-
-void SetBaggageLimit()
-{
-    Form1->ScrollBar5->SetMax(CheckedMul(PassengersAboard(), BagWeight));
-}
-
-void SetCargoLimit()
-{
-    // edt_bag is read here, after any baggage clamp of the same step has rewritten it.
-    const int bag = ReadField(Form1->edt_bag);
-    const int passengers = CheckedMul(PassengersAboard(), PersonWeight);
-    Form1->ScrollBar4->SetMax(CheckedSub(CheckedSub(MaxPayload, bag), passengers));
-}
 
 void TForm1::ScrollBar1Change(QObject*)
 {

@@ -1,0 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The cargo limit, in the current unit: what MaxPayload leaves after the baggage and the
+// passengers. Lowering it below the cargo clamps the cargo, which runs the cargo slider's
+// handler at once. (The baggage limit, passengers x BagWeight, is the passenger sliders'.)
+void SetCargoLimit();
