@@ -10,6 +10,13 @@ namespace {
 constexpr int kDefaultPerson = 80;
 constexpr int kDefaultBag = 20;
 
+// A missing settings file is created empty, in its folder, created too when missing.
+void CreateSettingsFile(const QByteArray& path)
+{
+    MakeFolders(FolderOf(path));
+    CreateFileIfMissing(path);
+}
+
 } // namespace
 
 QByteArray SettingsFilePath()
@@ -40,7 +47,7 @@ void LoadWeightSettings()
 void SaveWeightSettings(const QString& person, const QString& bag)
 {
     const QByteArray path = SettingsFilePath();
-    CreateFileIfMissing(path);
+    CreateSettingsFile(path);
     // Held from the read to the rewrite, so that another running copy's save in between
     // is not undone.
     const FileLock lock(path);
@@ -53,7 +60,7 @@ void SaveWeightSettings(const QString& person, const QString& bag)
 void StoreAircraftCfgPath()
 {
     const QByteArray path = SettingsFilePath();
-    CreateFileIfMissing(path);
+    CreateSettingsFile(path);
     const FileLock lock(path);
     IniFile ini(path);
     ini.WriteString(QStringLiteral("Directory"), QStringLiteral("file"), AircraftCfgPath);

@@ -33,17 +33,6 @@ QByteArray HomeFolder()
     return entry && entry->pw_dir ? QByteArray(entry->pw_dir) : QByteArray("/");
 }
 
-// Creates the folder and the missing folders above it, as mkdir -p does.
-void MakeFolders(const QByteArray& path)
-{
-    if (path.isEmpty() || IsFolder(path))
-        return;
-    const QByteArray parent = FolderOf(path);
-    if (parent != path)
-        MakeFolders(parent);
-    ::mkdir(path.constData(), 0777);
-}
-
 // Takes "." and ".." out of an absolute path, by its letters as QDir::cleanPath does.
 QByteArray CleanPath(const QByteArray& path)
 {
@@ -81,13 +70,22 @@ QByteArray ReadLink(const QByteArray& link)
 
 QByteArray WindowsDirectory()
 {
+    // Asked for at every read of the settings file, several times per slider step: it
+    // looks at nothing on the disk.
     QByteArray dir = qgetenv("XDG_CONFIG_HOME");
     if (!dir.startsWith('/'))
         dir = HomeFolder() + "/.config";
-    // Asked for at every read of the settings file: one look when the folder is there.
-    // Whether the creation took shows at the first write into the folder.
-    MakeFolders(dir);
     return dir;
+}
+
+void MakeFolders(const QByteArray& path)
+{
+    if (path.isEmpty() || IsFolder(path))
+        return;
+    const QByteArray parent = FolderOf(path);
+    if (parent != path)
+        MakeFolders(parent);
+    ::mkdir(path.constData(), 0777);
 }
 
 void InitExecutablePath(const QByteArray& link)

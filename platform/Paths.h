@@ -8,9 +8,13 @@
 // trip through QString.
 
 // The folder that plays the part of the Windows directory: $XDG_CONFIG_HOME, else
-// $HOME/.config (the home from the password database when HOME is unset); created when
-// missing.
+// $HOME/.config (the home from the password database when HOME is unset). Only asked:
+// a file is read from it as it is, and a writer creates it first (MakeFolders).
 QByteArray WindowsDirectory();
+
+// Creates the folder and the missing folders above it, as mkdir -p does; whether that took
+// shows at the first write into it.
+void MakeFolders(const QByteArray& path);
 
 // The executable's own full path, read once from /proc/self/exe at start-up.
 QString ExecutablePath();
