@@ -1,40 +1,74 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/Glyphs.h"
 
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <functional>
+#include <utility>
+
 namespace {
 constexpr int kSize = 18;
 
-QIcon Draw(const std::function<void(QPainter&)>& paint)
-{
-    // Painted again for scaled screens, so that a glyph stays sharp there instead of being
-    // blown up from 18 pixels; the icon picks the nearest and scales other factors down.
-    QIcon icon;
-    for (const int scale : {1, 2, 3}) {
-        QPixmap pm(kSize * scale, kSize * scale);
-        pm.setDevicePixelRatio(scale);
-        pm.fill(Qt::transparent);
-        {
-            QPainter p(&pm);
-            p.setRenderHint(QPainter::Antialiasing);
-            paint(p);
-        }
-        icon.addPixmap(pm);
-        // A disabled button shows a grey version of its glyph.
-        QPixmap grey(pm.size());
-        grey.setDevicePixelRatio(scale);
-        grey.fill(Qt::transparent);
-        {
-            QPainter p(&grey);
-            p.setOpacity(0.35);
-            p.drawPixmap(0, 0, pm);
-        }
-        icon.addPixmap(grey, QIcon::Disabled);
+using Painting = std::function<void(QPainter&)>;
+
+// A glyph is painted only when a size of it is asked for, at that size (36 pixels on a
+// screen scaled by 2, so that it stays sharp there instead of being blown up), and kept:
+// a window that stays hidden costs nothing, a button on a plain screen one picture.
+class GlyphEngine : public QIconEngine {
+public:
+    explicit GlyphEngine(Painting paint) : paint_(std::move(paint)) {}
+
+    QIconEngine* clone() const override { return new GlyphEngine(paint_); }
+    QString key() const override { return QStringLiteral("KestavoGlyph"); }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {QSize(kSize, kSize)};
     }
-    return icon;
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        // A disabled button shows a grey version of its glyph; other modes the glyph.
+        const bool grey = mode == QIcon::Disabled;
+        const QString key = QStringLiteral("%1x%2%3")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(grey ? QStringLiteral("d") : QString());
+        QPixmap& pm = drawn_[key];
+        if (pm.isNull()) {
+            pm = QPixmap(size);
+            pm.fill(Qt::transparent);
+            QPainter p(&pm);
+            if (grey) {
+                p.setOpacity(0.35);
+                p.drawPixmap(0, 0, pixmap(size, QIcon::Normal, QIcon::Off));
+            } else {
+                p.setRenderHint(QPainter::Antialiasing);
+                p.scale(qreal(size.width()) / kSize, qreal(size.height()) / kSize);
+                paint_(p);
+            }
+        }
+        return pm;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device()->devicePixelRatioF();
+        painter->drawPixmap(rect, pixmap(rect.size() * scale, mode, state));
+    }
+
+private:
+    Painting paint_;
+    QHash<QString, QPixmap> drawn_;
+};
+
+QIcon Draw(Painting paint)
+{
+    return QIcon(new GlyphEngine(std::move(paint)));
 }
 
 void Tick(QPainter& p, const QColor& color)
