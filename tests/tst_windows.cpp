@@ -626,10 +626,14 @@ void TestWindows::aboutFirstFocusOnCloseButton()
     ExpectNoBox();
 }
 
+// Decoded when the window is first shown, and then right at once.
 void TestWindows::aboutPictureAtItsOwnSize()
 {
     const QImage picture = AboutPicture();
     QCOMPARE(picture.size(), QSize(60, 88));
+    QVERIFY(Form2->Image1->pixmap().isNull()); // hidden since start-up: not decoded
+    Form1->About->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
     const QPixmap shown = Form2->Image1->pixmap();
     QCOMPARE(shown.size(), QSize(60, 88));
     QVERIFY(!Form2->Image1->hasScaledContents());

@@ -43,11 +43,6 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window)
     Edit1->SetColor(clScrollBar);
     Edit2->SetColor(clScrollBar);
 
-    // Drawn at its own size from the top left corner, cut off at the control's edges.
-    const QImage picture = AboutPicture();
-    if (!picture.isNull())
-        Image1->setPixmap(QPixmap::fromImage(picture));
-
     BitBtn1->OnClick = [this](QObject* s) { BitBtn1Click(s); };
     // The first tab stop has the focus when the window is first shown.
     BitBtn1->setFocus();
@@ -57,6 +52,20 @@ TForm2::~TForm2()
 {
     if (Form2 == this)
         Form2 = nullptr;
+}
+
+void TForm2::showEvent(QShowEvent* event)
+{
+    // Decoded when the window is first shown: a window that stays hidden costs start-up
+    // neither the decoding nor the JPEG library's pages. Drawn at its own size from the
+    // top left corner, cut off at the control's edges.
+    if (!pictureLoaded_) {
+        pictureLoaded_ = true;
+        const QImage picture = AboutPicture();
+        if (!picture.isNull())
+            Image1->setPixmap(QPixmap::fromImage(picture));
+    }
+    QWidget::showEvent(event);
 }
 
 void TForm2::BitBtn1Click(QObject*)

@@ -7,10 +7,11 @@
 #include <QWidget>
 
 class QKeyEvent;
+class QShowEvent;
 
 // The About window: the product, its version and authors, a picture and two contact
 // details. A plain top-level window (not a dialog: Escape does not close it); closing
-// only hides it.
+// only hides it. Its picture is decoded when it is first shown.
 class TForm2 : public QWidget, public Ui_TForm2 {
     Q_OBJECT
 public:
@@ -21,6 +22,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool pictureLoaded_ = false;
 };
 
 extern TForm2* Form2;
