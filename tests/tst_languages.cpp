@@ -247,6 +247,10 @@ void TestLanguages::qtTextsSpeakTheDesktopsLanguage()
     QCOMPARE(text(), QString::fromLatin1(source));
     ChooseLanguage(false);
     QCOMPARE(text(), QString::fromLatin1(source));
+    // A desktop without a language has Qt's own texts too.
+    UseQtTexts(QLocale(QLocale::Russian, QLocale::Russia));
+    UseQtTexts(QLocale::c());
+    QCOMPARE(text(), QString::fromLatin1(source));
 }
 
 void TestLanguages::qtWidgetsRetranslateOursKeepTheirTexts()

@@ -162,6 +162,10 @@ void UseQtTexts(const QLocale& locale)
 {
     static QTranslator translator;
     QCoreApplication::removeTranslator(&translator);
+    // A desktop without a language (the C locale) keeps Qt's own texts: nothing to look
+    // for, which spares the start-up the search through Qt's folders.
+    if (locale.language() == QLocale::C)
+        return;
     // Without Debian's translations for the language, Qt's texts simply stay English.
     // Qt announces the change to every window; Qt's own widgets take their new texts from
     // it, ours set theirs themselves and ignore it.
