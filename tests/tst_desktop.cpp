@@ -4,6 +4,7 @@
 #include "harness/AppFixture.h"
 #include "harness/Widgets.h"
 #include "model/Globals.h"
+#include "ui/Startup.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/form1/Unit1.h"
@@ -244,6 +245,10 @@ void TestDesktop::windowIconAtEverySize()
     // Every window carries the icon theme's sizes, each drawn from a vector picture: a task
     // switcher asking for 256 pixels gets them sharp, not a small picture blown up.
     const QList<int> sizes = {16, 24, 32, 48, 64, 128, 256};
+    // They take it once the main window's first frame is out, which needs no icon.
+    ShowMainForm();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QTRY_VERIFY(!QApplication::windowIcon().isNull());
     for (QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2),
                             static_cast<QWidget*>(Form3)}) {
         const QIcon icon = window->windowIcon();

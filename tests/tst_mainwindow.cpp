@@ -5,6 +5,7 @@
 #include "model/Globals.h"
 #include "platform/AppError.h"
 #include "platform/PictureLibrary.h"
+#include "ui/Startup.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/form1/Unit1.h"
@@ -146,7 +147,7 @@ void TestMainWindow::design()
 
 void TestMainWindow::window()
 {
-    Form1->show();
+    ShowMainForm();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QCOMPARE(Form1->centralwidget->size(), QSize(519, 632));
     QVERIFY(Form1->MainMenu1->geometry().bottom() < Form1->centralwidget->geometry().top());
@@ -156,7 +157,7 @@ void TestMainWindow::window()
     QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
     QVERIFY(Form1->windowTitle().contains(QStringLiteral("Kestavo")));
     QVERIFY(Form1->windowTitle().contains(QStringLiteral("1.6")));
-    QCOMPARE(Form1->windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+    QTRY_COMPARE(Form1->windowIcon().pixmap(32, 32).size(), QSize(32, 32));
 
     // The sliders' design: steps, no tab stop.
     const QList<std::pair<ScrollBar*, int>> steps = {

@@ -8,5 +8,6 @@ void CreateForms();
 // Destroys them again (end of the program, and between tests).
 void DestroyForms();
 // Shows the main window, centred on the desktop where it fits, its top-left corner on the
-// desktop where it does not.
+// desktop where it does not. Once its first frame is out, every window takes the
+// program's icon.
 void ShowMainForm();
