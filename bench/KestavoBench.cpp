@@ -65,7 +65,7 @@ void PrintSummary()
     std::printf("\nKestavo: each figure against its floor, measured in the same run (%s)\n",
                 qPrintable(QGuiApplication::platformName()));
     for (const auto& [name, f] : Findings())
-        std::printf("  %-34s %5.2fx  target <= %.1fx  %-4s  %s\n", name.c_str(), f.ratio, f.target,
+        std::printf("  %-34s %5.2fx  target <= %.2fx  %-4s  %s\n", name.c_str(), f.ratio, f.target,
                     f.ratio <= f.target ? "ok" : "MISS", f.detail.c_str());
     std::fflush(stdout);
 }
@@ -439,7 +439,7 @@ void Startup(benchmark::State& state)
     const std::string bare = KESTAVO_BENCH_BIN_DIR "/BareWindow";
 
     Samples kestavoTimes, bareTimes, textTimes, kestavoRss, bareRss, textRss;
-    Samples timeRatios, rssRatios;
+    Samples timeRatios, rssRatios, textTimeRatios, textRssRatios;
     std::vector<std::string> bareArgs{bare};
     try {
         // A first start of each warms the file cache and tells the window size.
@@ -461,6 +461,8 @@ void Startup(benchmark::State& state)
             textRss.Add(double(t.rssKiB));
             timeRatios.Add(k.mapSeconds / b.mapSeconds);
             rssRatios.Add(double(k.rssKiB) / double(b.rssKiB));
+            textTimeRatios.Add(k.mapSeconds / t.mapSeconds);
+            textRssRatios.Add(double(k.rssKiB) / double(t.rssKiB));
             state.SetIterationTime(k.mapSeconds);
         }
     } catch (const std::exception& e) {
@@ -486,6 +488,14 @@ void Startup(benchmark::State& state)
          Format("median %.1f MiB, bare window %.1f MiB, with a line of text %.1f MiB (%.2fx)",
                 kestavoRss.Median() / 1024, bareRss.Median() / 1024, textRss.Median() / 1024,
                 kestavoRss.Median() / textRss.Median()));
+    // The goals: against the window that shows text, which pays for Qt's font system as
+    // any window with text must (paired ratios, as above).
+    Note("start-up against the text window", textTimeRatios.Median(), 1.2,
+         Format("median of the paired ratios; %.0f ms and %.0f ms", kestavoTimes.Median() * 1e3,
+                textTimes.Median() * 1e3));
+    Note("memory against the text window", textRssRatios.Median(), 1.15,
+         Format("median of the paired ratios; %.1f MiB and %.1f MiB", kestavoRss.Median() / 1024,
+                textRss.Median() / 1024));
 }
 
 } // namespace
