@@ -257,6 +257,19 @@ bool CannotEdit(const QByteArray& bytes)
     }
     return false;
 }
+// The trimmed value of a key in a section, if the key is there.
+std::optional<QByteArrayView> ValueOf(const QByteArray& content, QByteArrayView section,
+                                      QByteArrayView key)
+{
+    const QList<Line> lines = SplitLines(content);
+    const Location at = Find(content, lines, section, key);
+    if (at.entry < 0)
+        return std::nullopt;
+    const Line& line = lines[at.entry];
+    return Trimmed(QByteArrayView(content).sliced(line.begin + at.valueBegin,
+                                                  line.end - line.begin - at.valueBegin));
+}
+
 } // namespace
 
 IniFile::IniFile(QByteArray path, qint64 sizeLimit) : path_(std::move(path)), sizeLimit_(sizeLimit)
@@ -293,14 +306,10 @@ void IniFile::RaiseWriteError() const
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& def)
 {
     Load();
-    const QList<Line> lines = SplitLines(content_);
-    const Location at = Find(content_, lines, section.toUtf8(), key.toUtf8());
-    if (at.entry < 0)
+    const std::optional<QByteArrayView> raw = ValueOf(content_, section.toUtf8(), key.toUtf8());
+    if (!raw)
         return def;
-    const Line& line = lines[at.entry];
-    const QByteArrayView raw = QByteArrayView(content_).sliced(
-        line.begin + at.valueBegin, line.end - line.begin - at.valueBegin);
-    QString value = QString::fromUtf8(Trimmed(raw));
+    QString value = QString::fromUtf8(*raw);
     if (value.size() > kMaxValueLength) {
         qsizetype length = kMaxValueLength;
         if (value[length - 1].isHighSurrogate())
@@ -313,14 +322,8 @@ QString IniFile::ReadString(const QString& section, const QString& key, const QS
 int IniFile::ReadInteger(const QString& section, const QString& key, int def)
 {
     Load();
-    const QList<Line> lines = SplitLines(content_);
-    const Location at = Find(content_, lines, section.toUtf8(), key.toUtf8());
-    if (at.entry < 0)
-        return def;
-    const Line& line = lines[at.entry];
-    const QByteArrayView raw = QByteArrayView(content_).sliced(
-        line.begin + at.valueBegin, line.end - line.begin - at.valueBegin);
-    return ParseInteger(Trimmed(raw)).value_or(def);
+    const std::optional<QByteArrayView> raw = ValueOf(content_, section.toUtf8(), key.toUtf8());
+    return raw ? ParseInteger(*raw).value_or(def) : def;
 }
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value)

@@ -794,14 +794,7 @@ void TestAircraftCfg::folderFlushFailsAfterTheRename()
         }
         return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE);
     });
-    SetSyncCall([](int fd) {
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-            errno = EIO;
-            return -1;
-        }
-        return ::fsync(fd);
-    });
+    SetSyncCall(FailingFolderSync);
     const auto restore = qScopeGuard([] {
         SetExchangeCall(nullptr);
         SetSyncCall(nullptr);

@@ -226,6 +226,16 @@ QList<FileFault> StandardFileFaults()
     return faults;
 }
 
+int FailingFolderSync(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EIO;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+
 QList<FileFault> MoreFileFaults()
 {
     QList<FileFault> faults;
@@ -282,14 +292,7 @@ QList<FileFault> MoreFileFaults()
                    false, true});
     faults.append({QStringLiteral("failing folder flush"),
                    [](const QString& file) {
-                       SetSyncCall([](int fd) {
-                           struct stat st {};
-                           if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-                               errno = EIO;
-                               return -1;
-                           }
-                           return ::fsync(fd);
-                       });
+                       SetSyncCall(FailingFolderSync);
                        return ArrangedFault{file, [] { SetSyncCall(nullptr); }};
                    },
                    false, true});

@@ -99,6 +99,9 @@ QList<FileFault> StandardFileFaults();
 // (the flush of a folder fails with EIO, after a rename into it).
 QList<FileFault> MoreFileFaults();
 
+// A sync call for SetSyncCall that fails a folder's flush with EIO and flushes files.
+int FailingFolderSync(int fd);
+
 // A replacement that must keep what a file is beyond its bytes. The action's write must
 // succeed and leave IdentityOf() as it was: a hard link (two links); a user extended
 // attribute; a POSIX ACL; another owner's group-writable file (mode 0664) in a folder
