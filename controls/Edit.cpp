@@ -45,8 +45,15 @@ void Edit::SetText(const QString& text)
         strategy.setStyleStrategy(plain ? QFont::PreferNoShaping : QFont::PreferDefault);
         setFont(strategy);
     }
+    // Setting the text and moving the cursor back each ask for the field to be repainted,
+    // several times over, and each request merges the field into the window's dirty
+    // region; one request for the whole field, when done, costs a fraction of that.
+    const bool repaint = updatesEnabled();
+    setUpdatesEnabled(false);
     setText(text);
     setCursorPosition(0);
+    if (repaint)
+        setUpdatesEnabled(true);
 }
 
 QColor Edit::Color() const
@@ -79,6 +86,12 @@ void Edit::ApplyColor()
     // The colours come from the palette the field inherits; the roles set here are its own.
     const QPalette scheme =
         parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
+    // Every recalculation sets the colour of the take-off weight, mostly the one it has;
+    // the readability check below is the costly part of applying it again.
+    if (scheme.isCopyOf(appliedScheme_) && appliedColor_ == color_)
+        return;
+    appliedScheme_ = scheme;
+    appliedColor_ = color_;
     const auto* role = std::get_if<QPalette::ColorRole>(&color_);
     QColor background = role ? scheme.color(*role) : std::get<QColor>(color_);
     QColor text = scheme.color(clWindowText);
@@ -88,8 +101,7 @@ void Edit::ApplyColor()
         background = scheme.color(QPalette::Base);
         text = scheme.color(QPalette::Text);
     }
-    // Every recalculation sets the colour of the take-off weight; a palette change costs
-    // a round of events and a repaint even when nothing changes.
+    // A palette change costs a round of events and a repaint even when nothing changes.
     const QPalette& current = palette();
     if (testAttribute(Qt::WA_SetPalette) && current.color(QPalette::Base) == background &&
         current.color(QPalette::Window) == background && current.color(QPalette::Text) == text)

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QLineEdit>
 #include <QPalette>
+#include <optional>
 #include <variant>
 
 // A read-only value field: its text is the storage of one value of the load sheet.
@@ -29,5 +30,8 @@ private:
     void ApplyColor();
 
     std::variant<QPalette::ColorRole, QColor> color_;
+    // What the colours shown were last worked out from.
+    QPalette appliedScheme_;
+    std::optional<std::variant<QPalette::ColorRole, QColor>> appliedColor_;
     bool applying_ = false;
 };

@@ -21,13 +21,23 @@ void CreateSettingsFile(const QByteArray& path)
 
 QByteArray SettingsFilePath()
 {
-    QByteArray file = WindowsDirectory() + '/' + FileNameOf(NativeExecutablePath());
+    // Asked for at every read of the file, several times per slider step. Its parts are
+    // looked up each time, as either may change, but put together only when one has.
+    thread_local QByteArray folder, executable, path;
+    const QByteArray nowFolder = WindowsDirectory();
+    const QByteArray nowExecutable = NativeExecutablePath();
+    if (!path.isEmpty() && nowFolder == folder && nowExecutable == executable)
+        return path;
+    QByteArray file = nowFolder + '/' + FileNameOf(nowExecutable);
     // The extension is everything from the last "." of the file name on.
     const qsizetype dot = file.lastIndexOf('.');
     const qsizetype slash = file.lastIndexOf('/');
     if (dot > slash)
         file.truncate(dot);
-    return file + ".ini";
+    folder = nowFolder;
+    executable = nowExecutable;
+    path = file + ".ini";
+    return path;
 }
 
 void LoadWeightSettings()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/BitBtn.h"
+#include "controls/Edit.h"
 #include "controls/Guard.h"
 #include "controls/Label.h"
 #include "controls/RadioButton.h"
@@ -11,6 +12,7 @@
 #include "ui/form1/Unit1.h"
 
 #include <QGroupBox>
+#include <QScreen>
 #include <QTest>
 
 class TestControls : public AppFixture {
@@ -34,6 +36,8 @@ private slots:
     void fullStopRule_data();
     void fullStopRule();
     void labelTakesSizeOfText();
+    void editShowsEachNewText_data();
+    void editShowsEachNewText();
     void bitBtnGlyphAndDefault();
 };
 
@@ -531,6 +535,42 @@ void TestControls::labelTakesSizeOfText()
     wrapped.SetCaption(QStringLiteral("Всего"));
     QVERIFY(wrapped.width() < 200); // the next caption does: one short line
     QVERIFY(wrapped.height() < 2 * QFontMetrics(font).height());
+}
+
+void TestControls::editShowsEachNewText_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("width");
+    QTest::newRow("digits") << QStringList{"100", "99", "255733", "255733", "-12"} << 120;
+    QTest::newRow("wider than the field") << QStringList{"1234567890123", "98765432109876"} << 40;
+}
+
+// What the window shows of a field after each new text is what the field draws for it,
+// from the start of the text, with nothing selected.
+void TestControls::editShowsEachNewText()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(int, width);
+    QWidget window;
+    window.resize(width + 20, 40);
+    Edit field(&window);
+    field.setGeometry(10, 10, width, 21);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect inside = field.rect().adjusted(3, 3, -3, -3); // clear of the frame's corners
+    for (const QString& text : texts) {
+        field.SetText(text);
+        QCoreApplication::processEvents(); // the repaint
+        const QImage shown =
+            window.screen()
+                ->grabWindow(window.winId(), field.x(), field.y(), field.width(), field.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = field.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.copy(inside), drawn.copy(inside));
+        QCOMPARE(field.cursorPosition(), 0);
+        QVERIFY(!field.hasSelectedText());
+    }
 }
 
 void TestControls::bitBtnGlyphAndDefault()

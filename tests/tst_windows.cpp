@@ -321,6 +321,10 @@ void TestWindows::colorsFollowTheScheme()
     QCoreApplication::processEvents();
     QCOMPARE(Form1->edt_zfw->Color(), before.color(cl3DLight));
     QCOMPARE(Form1->edt_zfw->palette().color(QPalette::Text), before.color(clWindowText));
+    // A lighter load takes the red off in the scheme now in force.
+    RunGuarded([] { Form1->ScrollBar6->SetPosition(0); });
+    QCOMPARE(Overweight, std::uint8_t(0));
+    QCOMPARE(Form1->edt_mtow->Color(), before.color(cl3DLight));
 }
 
 void TestWindows::menuShowsOneWindowCentredThenWhereItWas_data()
