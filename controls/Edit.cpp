@@ -48,11 +48,14 @@ void Edit::SetText(const QString& text)
     // Setting the text and moving the cursor back each ask for the field to be repainted,
     // several times over, and each request merges the field into the window's dirty
     // region; one request for the whole field, when done, costs a fraction of that.
-    const bool repaint = updatesEnabled();
-    setUpdatesEnabled(false);
+    // Held only where nothing holds them already: a field held by its window must follow
+    // the window when it lets go.
+    const bool hold = updatesEnabled();
+    if (hold)
+        setUpdatesEnabled(false);
     setText(text);
     setCursorPosition(0);
-    if (repaint)
+    if (hold)
         setUpdatesEnabled(true);
 }
 

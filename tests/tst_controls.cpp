@@ -558,8 +558,11 @@ void TestControls::editShowsEachNewText()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QRect inside = field.rect().adjusted(3, 3, -3, -3); // clear of the frame's corners
-    for (const QString& text : texts) {
-        field.SetText(text);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        // Every other text arrives while the window holds its repaints.
+        window.setUpdatesEnabled(i % 2 == 0);
+        field.SetText(texts[i]);
+        window.setUpdatesEnabled(true);
         QCoreApplication::processEvents(); // the repaint
         const QImage shown =
             window.screen()
