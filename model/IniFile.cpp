@@ -257,6 +257,7 @@ bool CannotEdit(const QByteArray& bytes)
     }
     return false;
 }
+
 // The trimmed value of a key in a section, if the key is there.
 std::optional<QByteArrayView> ValueOf(const QByteArray& content, QByteArrayView section,
                                       QByteArrayView key)
