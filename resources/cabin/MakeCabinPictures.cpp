@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -233,10 +234,67 @@ bool Check(const char* name, const std::vector<Section>& sections, const std::ve
     return true;
 }
 
+void AppendBigEndian(QByteArray& out, quint32 value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(char(value >> shift));
+}
+
+quint32 Crc32(QByteArrayView bytes)
+{
+    quint32 crc = 0xffffffff;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+void AppendChunk(QByteArray& out, const char* type, const QByteArray& data)
+{
+    AppendBigEndian(out, quint32(data.size()));
+    const QByteArray typed = QByteArray(type, 4) + data;
+    out += typed;
+    AppendBigEndian(out, Crc32(typed));
+}
+
+// The picture as a PNG whose rows carry no filter. The program decodes a cabin picture at
+// start-up and at every layout switch, and undoing the row filters that Qt's own writer
+// chooses was two thirds of that decoding; unfiltered rows even compress smaller here.
+QByteArray UnfilteredPng(const QImage& picture)
+{
+    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
+    QByteArray rows;
+    for (int y = 0; y < rgba.height(); ++y) {
+        rows.append('\0'); // filter type None
+        rows.append(reinterpret_cast<const char*>(rgba.constScanLine(y)), rgba.width() * 4);
+    }
+    QByteArray header;
+    AppendBigEndian(header, quint32(rgba.width()));
+    AppendBigEndian(header, quint32(rgba.height()));
+    header.append("\x08\x06\x00\x00\x00", 5); // 8 bits, RGBA, deflate, filtering, no interlace
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    AppendChunk(png, "IHDR", header);
+    AppendChunk(png, "IDAT", qCompress(rows, 9).sliced(4)); // a zlib stream after its size
+    AppendChunk(png, "IEND", QByteArray());
+    return png;
+}
+
 bool Save(const QImage& image, const QString& folder, const char* name)
 {
     const QString path = QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
-    if (!image.save(path, "PNG")) {
+    const QByteArray png = UnfilteredPng(image);
+    // The file must read back as exactly what was painted, or the build stops here.
+    QImage back;
+    if (!back.loadFromData(png, "PNG") || back.convertToFormat(QImage::Format_ARGB32) !=
+                                              image.convertToFormat(QImage::Format_ARGB32)) {
+        std::fprintf(stderr, "%s does not read back as painted\n", qPrintable(path));
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(png) < 0 ||
+        !file.flush()) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
     }
