@@ -17,12 +17,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -137,12 +140,21 @@ void TestWindows::design()
     QFETCH(QRect, geometry);
     QFETCH(int, pixelSize);
     QWidget* form = WindowNamed(window);
+    // As the user first sees it.
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
     auto* w = form->findChild<QWidget*>(name);
     QVERIFY2(w, qPrintable(name));
     QTEST(w->parentWidget()->objectName(), "parent");
     QCOMPARE(w->pos(), geometry.topLeft());
-    if (geometry.width() >= 0)
+    if (geometry.width() >= 0) {
         QCOMPARE(w->size(), geometry.size());
+    } else {
+        // A label takes the size of its one line of text in its own face.
+        const QFontMetrics fm(w->font());
+        const QSize text = fm.size(Qt::TextSingleLine, CaptionOf(w));
+        QCOMPARE(w->size(), QSize(text.width(), std::max(fm.height(), text.height())));
+    }
     QTEST(CaptionOf(w), "caption");
     QVERIFY(w->isEnabled());
     QVERIFY(w->isVisibleTo(form));

@@ -37,8 +37,6 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window)
     QFont author = font();
     author.setStretch(82);
     Label4->setFont(author);
-    for (Label* label : findChildren<Label*>())
-        label->FitToText();
 
     Edit1->SetColor(clScrollBar);
     Edit2->SetColor(clScrollBar);
@@ -56,11 +54,14 @@ TForm2::~TForm2()
 
 void TForm2::showEvent(QShowEvent* event)
 {
-    // Decoded when the window is first shown: a window that stays hidden costs start-up
-    // neither the decoding nor the JPEG library's pages. Drawn at its own size from the
-    // top left corner, cut off at the control's edges.
-    if (!pictureLoaded_) {
-        pictureLoaded_ = true;
+    // Done when the window is first shown: a window that stays hidden costs start-up
+    // neither the loading of the title's and the author's faces, which measuring the
+    // labels needs, nor the decoding of the picture and the JPEG library's pages.
+    if (!shown_) {
+        shown_ = true;
+        for (Label* label : findChildren<Label*>())
+            label->FitToText();
+        // Drawn at its own size from the top left corner, cut off at the control's edges.
         const QImage picture = AboutPicture();
         if (!picture.isNull())
             Image1->setPixmap(QPixmap::fromImage(picture));

@@ -11,7 +11,7 @@ class QShowEvent;
 
 // The About window: the product, its version and authors, a picture and two contact
 // details. A plain top-level window (not a dialog: Escape does not close it); closing
-// only hides it. Its picture is decoded when it is first shown.
+// only hides it. Its labels are fitted and its picture decoded when it is first shown.
 class TForm2 : public QWidget, public Ui_TForm2 {
     Q_OBJECT
 public:
@@ -25,7 +25,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    bool pictureLoaded_ = false;
+    bool shown_ = false;
 };
 
 extern TForm2* Form2;
