@@ -46,7 +46,8 @@ recipe_digest() {
   {
     echo "qt $qt_version ${qt_flags[*]}"
     echo "jpeg $jpeg_version ${jpeg_flags[*]}"
-    cat "$here/cmake/mingw-w64.cmake"
+    # The toolchain file without its comments: what it does, not how it is explained.
+    sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$here/cmake/mingw-w64.cmake"
     x86_64-w64-mingw32-g++-posix -dumpfullversion 2>/dev/null || true
   } | sha256sum | cut -c1-12
 }
