@@ -7,6 +7,11 @@
 #                                  as errors and run the whole test suite, then the fuzz
 #                                  targets for a bounded time, then the suite under the
 #                                  sanitizers
+#   bash scripts/kestavo.sh windows       build Kestavo for Windows (MinGW-w64; the toolchain
+#                                  is built once per machine) into a folder that runs
+#                                  anywhere, packed as build/windows/Kestavo-<version>-win64.zip
+#   bash scripts/kestavo.sh test-windows  the same, then the test suite under Wine, then the
+#                                  unpacked zip started under Wine on a virtual display
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -14,6 +19,18 @@ what=${1:-run}
 
 . scripts/packages.sh
 packages=("${KESTAVO_BUILD_PACKAGES[@]}")
+case "$what" in
+  windows | test-windows)
+    # The cross compilers, Wine to run what they make, nasm for libjpeg's fast code, the
+    # source packages' tools, zip for the runnable folder, and Wine's Tahoma.
+    packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+      mingw-w64-x86-64-dev wine wine64 fonts-wine nasm dpkg-dev xz-utils zip unzip)
+    ;;
+esac
+if [ "$what" = test-windows ]; then
+  # The smoke test's display, its key presses and its screenshot.
+  packages+=(xvfb xauth xdotool x11-utils imagemagick python3)
+fi
 if [ "$what" = test ]; then
   packages+=(
     # A display for the tests that need a real one, real key presses on it, its root
@@ -66,8 +83,30 @@ case "$what" in
     cmake --build --preset asan
     ctest --preset asan --parallel 2
     ;;
+  windows | test-windows)
+    bash scripts/windows-toolchain.sh
+    # What only a native build can make (the pictures, the icons), for the cross build.
+    cmake --preset release
+    cmake --build --preset release --target KestavoHostFiles
+    cmake --preset windows
+    cmake --build --preset windows
+    (cd build/windows && cpack -G ZIP)
+    echo "Kestavo for Windows: $(ls build/windows/Kestavo-*-win64.zip)"
+    if [ "$what" = test-windows ]; then
+      # One wineserver for the whole suite (each test would start its own otherwise), and
+      # none left running afterwards, whatever happens.
+      export WINEPREFIX=$PWD/build/windows/wine
+      rm -rf "$WINEPREFIX"
+      bash scripts/wine.sh --prefix
+      trap 'WINEPREFIX=$PWD/build/windows/wine bash scripts/wine.sh --stop' EXIT
+      wineserver -p
+      ctest --preset windows --parallel 2
+      bash scripts/wine.sh --stop
+      python3 tests/windows/smoke.py build/windows/Kestavo-*-win64.zip
+    fi
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|windows|test-windows" >&2
     exit 2
     ;;
 esac

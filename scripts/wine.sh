@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs a Windows program of ours under Wine, in a prefix of the project's own (the build's
+# cross-compiling emulator: ctest runs each Windows test through it).
+#
+#   scripts/wine.sh PROGRAM [ARGUMENT...]   run it; its exit code is the program's
+#   scripts/wine.sh --prefix                make the prefix ready, and nothing else
+#   scripts/wine.sh --stop                  end the prefix's wineserver
+#
+# The prefix is $WINEPREFIX, else build/windows/wine. A new one is made once (wineboot),
+# quietly: no Mono or Gecko installer, no debug chatter. It gets the faces the windows ask
+# for (Wine's Tahoma stands in for "MS Shell Dlg", the metric twins of Arial for it), and
+# in its registry the font folder of Qt's offscreen platform, since Wine passes no QT_*
+# variable of ours to the program. Qt's and the MinGW runtime's DLLs are found through
+# WINEPATH, so a build folder runs without copies of them.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+export WINEPREFIX=${WINEPREFIX:-$here/build/windows/wine}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export WINEARCH=win64
+
+# A Linux path as Wine's drive Z: shows it.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+ready_prefix() {
+  [ -f "$WINEPREFIX/.kestavo-ready" ] && return 0
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  # Several tests may start at once on a new prefix: one makes it, the others wait.
+  exec 9>"$WINEPREFIX.lock"
+  flock 9
+  if [ ! -f "$WINEPREFIX/.kestavo-ready" ]; then
+    echo "wine.sh: making the Wine prefix $WINEPREFIX" >&2
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+    local fonts=$WINEPREFIX/drive_c/windows/Fonts
+    mkdir -p "$fonts"
+    cp /usr/share/wine/fonts/tahoma*.ttf "$fonts/"
+    cp /usr/share/fonts/truetype/liberation/LiberationSans-*.ttf "$fonts/"
+    wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ /f \
+      /d "$(windows_path /usr/share/fonts/truetype/liberation)" >/dev/null 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.kestavo-ready"
+  fi
+  flock -u 9
+  exec 9>&-
+}
+
+case "${1:-}" in
+  --prefix)
+    ready_prefix
+    exit 0
+    ;;
+  --stop)
+    wineserver -k 2>/dev/null || true
+    exit 0
+    ;;
+  '')
+    echo "usage: $0 PROGRAM [ARGUMENT...] | --prefix | --stop" >&2
+    exit 2
+    ;;
+esac
+
+ready_prefix
+toolchain=${KESTAVO_WINDOWS_PREFIX:-$(bash "$here/scripts/windows-toolchain.sh" --prefix)}
+gcc_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+WINEPATH="$(windows_path "$toolchain/bin");$(windows_path "$gcc_runtime")"
+WINEPATH+=";$(windows_path /usr/x86_64-w64-mingw32/lib)"
+export WINEPATH
+exec wine "$@"

@@ -1,0 +1,275 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Kestavo for Windows as a user gets it: the zip unpacked into a new folder and started
+under Wine, in a new prefix that holds nothing of the build (no Qt, no MinGW runtime on its
+path), so that a DLL missing from the folder shows.
+
+- `Kestavo.exe --version` answers with the version.
+- The window comes up on a virtual display (the windows platform, Wine's Tahoma), and a
+  screenshot of it is taken.
+- Driven with real pointer clicks and key presses: the Settings window saves the weights
+  into %APPDATA%\\Kestavo.ini; the report is appended to report.txt in the current folder,
+  in Windows-1251 with CR LF; in pounds, an aircraft's file in a Cyrillic folder gets the
+  ZFW as its empty weight and is left read-only, as `attrib` shows.
+
+Usage: smoke.py <Kestavo-<version>-win64.zip> [<screenshot.png>]
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+import xml.etree.ElementTree as ET
+import zipfile
+
+sys.dont_write_bytecode = True  # no cache files in the source tree
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.dirname(HERE))
+from desktop_session import Desktop  # noqa: E402
+
+WAIT = 30  # seconds for any one thing to appear under Wine
+AIRCRAFT = "Симуляторы/Tarrow Skies/SimObjects/Airplanes/Wide-Body"
+CFG = b"[GENERAL]\r\natc_type=TEST\r\n[WEIGHT_AND_BALANCE]\r\nempty_weight=180779.000000\r\n"
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+class Wine:
+    def __init__(self, prefix):
+        self.env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64",
+                        LC_ALL="C.UTF-8")
+        self.env.pop("WINEPATH", None)
+        self.prefix = prefix
+
+    def make(self):
+        subprocess.run(["bash", os.path.join(ROOT, "scripts/wine.sh"), "--prefix"],
+                       env=self.env, check=True, timeout=300)
+
+    def run(self, *args, cwd=None):
+        return subprocess.run(["wine", *args], env=self.env, cwd=cwd, capture_output=True,
+                              timeout=WAIT * 2)
+
+    def start(self, *args, cwd=None, log=None):
+        return subprocess.Popen(["wine", *args], env=self.env, cwd=cwd, stdout=log,
+                                stderr=subprocess.STDOUT, start_new_session=True)
+
+    def stop(self):
+        subprocess.run(["wineserver", "-k"], env=self.env, timeout=WAIT)
+
+    def appdata(self):
+        users = os.path.join(self.prefix, "drive_c/users")
+        for user in os.listdir(users):
+            roaming = os.path.join(users, user, "AppData/Roaming")
+            if user != "Public" and os.path.isdir(roaming):
+                return roaming
+        raise AssertionError("the prefix has no user's AppData\\Roaming")
+
+
+def wait_for(what, probe, process=None):
+    end = time.monotonic() + WAIT
+    while True:
+        if process is not None and process.poll() is not None:
+            raise AssertionError(f"Kestavo ended ({process.returncode}) waiting for {what}")
+        found = probe()
+        if found:
+            return found
+        if time.monotonic() > end:
+            raise AssertionError(f"not seen within {WAIT} s: {what}")
+        time.sleep(0.2)
+
+
+def x(*args):
+    return subprocess.run(args, check=True, timeout=WAIT, capture_output=True,
+                          text=True).stdout
+
+
+def window(name):
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                         capture_output=True, text=True, timeout=WAIT).stdout.split()
+    return out[0] if out else None
+
+
+def geometry(wid):
+    values = dict(line.split("=", 1) for line in
+                  x("xdotool", "getwindowgeometry", "--shell", wid).split())
+    return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+class Form:
+    """A window of the program on the screen, its controls placed as its design places
+    them: the content area is the bottom of the window (the title bar and the menu bar
+    above it), with equal borders left, right and below."""
+
+    def __init__(self, design, wid):
+        self.boxes = {}
+        root = ET.parse(os.path.join(ROOT, "resources", design)).getroot()
+        top = root.find("widget")
+        content = top.find("widget[@name='centralwidget']")
+        if content is None:
+            content = top
+        size = (content.find("property[@name='minimumSize']/size")
+                or top.find("property[@name='geometry']/rect"))
+        self.width = int(size.find("width").text)
+        self.height = int(size.find("height").text)
+        self.walk(content, 0, 0)
+        left, top_y, width, height = geometry(wid)
+        border = (width - self.width) // 2
+        self.origin = (left + border, top_y + height - border - self.height)
+
+    def walk(self, parent, dx, dy):
+        for child in parent.findall("widget"):
+            rect = child.find("property[@name='geometry']/rect")
+            if rect is None:
+                continue
+            x0, y0, w, h = (int(rect.find(k).text) for k in ("x", "y", "width", "height"))
+            self.boxes[child.get("name")] = (dx + x0, dy + y0, w, h)
+            self.walk(child, dx + x0, dy + y0)
+
+    def click(self, name):
+        x0, y0, w, h = self.boxes[name]
+        x("xdotool", "mousemove", "--sync", str(self.origin[0] + x0 + w // 2),
+          str(self.origin[1] + y0 + h // 2), "click", "1")
+        time.sleep(0.5)
+
+
+def key(*keys):
+    x("xdotool", "key", "--delay", "100", *keys)
+    time.sleep(0.5)
+
+
+def answer_box(before):
+    """Waits for a message box over the windows seen `before`, and presses its button."""
+    def new_window():
+        seen = set(subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""],
+                                  capture_output=True, text=True).stdout.split())
+        return (seen - before) or None
+    boxes = wait_for("the message box", new_window)
+    wid = next(iter(boxes))
+    x("xdotool", "windowactivate", "--sync", wid)
+    key("Return")
+    wait_for("the message box to go", lambda: window_gone(wid))
+
+
+def window_gone(wid):
+    return subprocess.run(["xdotool", "getwindowname", wid], capture_output=True).returncode != 0 \
+        or wid not in subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""],
+                                     capture_output=True, text=True).stdout.split()
+
+
+def visible_windows():
+    return set(subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""],
+                              capture_output=True, text=True).stdout.split())
+
+
+def main():
+    archive = os.path.abspath(sys.argv[1])
+    shot = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+    version = re.search(r"Kestavo-(.+)-win64\.zip$", archive).group(1)
+    work = os.path.join(os.path.dirname(archive), "smoke")
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    with zipfile.ZipFile(archive) as z:
+        z.extractall(work)
+    program = os.path.join(work, f"Kestavo-{version}-win64", "Kestavo.exe")
+    wine = Wine(os.path.join(work, "wine"))
+    wine.make()
+    desktop = Desktop()
+    process = None
+    try:
+        answer = wine.run(program, "--version")
+        out = answer.stdout.decode(errors="replace")
+        assert answer.returncode == 0 and out == f"Kestavo {version}\n", \
+            f"--version: {answer.returncode} {out!r} {answer.stderr!r}"
+        print(f"ok: Kestavo.exe --version says {out.strip()!r}")
+
+        # The aircraft's file, in a Cyrillic folder on drive C: (code page 1252 cannot
+        # spell it: only the wide calls reach it).
+        aircraft = os.path.join(wine.prefix, "drive_c", AIRCRAFT)
+        os.makedirs(aircraft)
+        cfg = os.path.join(aircraft, "aircraft.cfg")
+        with open(cfg, "wb") as f:
+            f.write(CFG)
+        cfg_windows = "C:\\" + AIRCRAFT.replace("/", "\\") + "\\aircraft.cfg"
+        current = os.path.join(work, "current")
+        os.makedirs(current)
+
+        desktop.start(screen="1280x1024x24", buses=False)
+        log = open(os.path.join(work, "kestavo.log"), "w+")
+        process = wine.start(program, cwd=current, log=log)
+        main_window = wait_for("the main window", lambda: window("^Kestavo "), process)
+        time.sleep(3)  # the first frame
+        form = Form("Unit1.ui", main_window)
+        if shot:
+            x("import", "-window", "root", "-crop",
+              "{}x{}+{}+{}".format(*geometry(main_window)[2:], *geometry(main_window)[:2]),
+              shot)
+            print(f"ok: the window is up; screenshot {shot}")
+
+        # The settings: Payload -> Settings, one kilogram more for a passenger, saved.
+        before = visible_windows()
+        key("alt+p", "e")
+        settings = wait_for("the Settings window", lambda: (visible_windows() - before) or None)
+        settings = next(iter(settings))
+        x("xdotool", "windowactivate", "--sync", settings)
+        key("Right", "Tab", "Tab", "Tab", "Tab", "space")
+        ini = os.path.join(wine.appdata(), "Kestavo.ini")
+        wait_for("Kestavo.ini", lambda: os.path.exists(ini) and b"person=81" in
+                 open(ini, "rb").read(), process)
+        print("ok: the Settings window saved person=81 to %APPDATA%\\Kestavo.ini")
+        key("Tab", "Tab", "Tab", "space")  # its close button
+        x("xdotool", "windowactivate", "--sync", main_window)
+
+        # The report, confirmed by a box.
+        before = visible_windows()
+        form.click("BtnReport")
+        answer_box(before)
+        report = open(os.path.join(current, "report.txt"), "rb").read()
+        assert report.startswith(b"\r\n\r\n") and "Всего пассажиров".encode("cp1251") \
+            in report and b"\r\n" in report, f"report.txt: {report!r}"
+        print("ok: report.txt appended, in Windows-1251 with CR LF")
+
+        # The aircraft's file, in pounds.
+        form.click("Radio_lbs")
+        before = visible_windows()
+        form.click("Btn_open")
+        wait_for("the open dialog", lambda: (visible_windows() - before) or None)
+        time.sleep(1)
+        x("xdotool", "type", "--delay", "20", cfg_windows)
+        key("Return")
+        time.sleep(1)
+        before = visible_windows()
+        form.click("BitBtn1")
+        answer_box(before)
+        text = open(cfg, "rb").read()
+        assert b"empty_weight=180779.000000" not in text and \
+            re.search(rb"empty_weight=\d+\.000000\r\n", text), f"aircraft.cfg: {text!r}"
+        attrib = wine.run("cmd", "/c", "attrib", cfg_windows).stdout.decode(errors="replace")
+        assert re.match(r"^\s*A?\s*R\s", attrib.split("\n")[0][:12]) or " R " in attrib[:12], \
+            f"attrib: {attrib!r}"
+        print(f"ok: aircraft.cfg updated and read-only: {attrib.strip()}")
+    except BaseException:
+        if process is not None:
+            log.seek(0)
+            sys.stderr.write("--- Kestavo's output ---\n" + log.read())
+        raise
+    finally:
+        if process is not None:
+            try:
+                os.killpg(process.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        wine.stop()
+        desktop.stop()
+    print("PASS: Kestavo for Windows, unpacked and started under Wine")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
