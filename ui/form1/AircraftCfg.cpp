@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The aircraft's AirCraft.cfg: choosing the file, and saving the ZFW into it.
+// The main window's AirCraft.cfg: Btn_openClick, which chooses the aircraft's file, and
+// BitBtn1Click, which saves the ZFW into it.
 #include "controls/Dialogs.h"
 #include "controls/FileDialog.h"
 #include "model/AircraftCfgFile.h"

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's interface languages: N1Click and English1Click, which rewrite the
+// captions of the main and Settings windows; and Qt's own texts in the desktop's language.
 #include "ui/form1/Languages.h"
 
 #include "controls/Accessibility.h"

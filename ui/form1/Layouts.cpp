@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's cabin layouts: FormCreate, RadioregularClick, RadiocharterClick and
+// the two layout procedures, which empty the cabin and set its picture and class controls.
 #include "ui/form1/Layouts.h"
 
 #include "controls/Dialogs.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The cabin layouts' procedures, also run by a payload load.
 #pragma once
 
 // The two cabin layouts. Each empties the cabin, sets the layout flags, recalculates,

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's load sheet: Recalculate, which rewrites every result field and the
+// overweight state, and the field access, passenger count and weights every subject uses.
 #include "ui/form1/LoadSheet.h"
 
 #include "controls/Colors.h"

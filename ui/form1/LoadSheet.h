@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The load sheet's steps that the handlers of every subject share.
 #pragma once
 
 class Edit;

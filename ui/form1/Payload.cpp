@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Payload files: the load sheet saved from the main window's controls and loaded back
-// into them.
+// The main window's payload files: SavePayload1Click and LoadPayload1Click, the load
+// sheet saved from the window's controls and loaded back into them.
 #include "controls/Dialogs.h"
 #include "controls/FileDialog.h"
 #include "model/Globals.h"

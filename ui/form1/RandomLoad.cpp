@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's random load: RadioFullClick, RadioMiddleClick and RadioEmptyClick,
+// which enable btnload once a fullness is chosen, and btnloadClick, which draws the load.
 #include "model/Aircraft.h"
 #include "model/CheckedMath.h"
 #include "model/Globals.h"

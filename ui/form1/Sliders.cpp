@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's load sliders: ScrollBar1Change to ScrollBar6Change, and the baggage
+// and cargo limits they keep in step.
 #include "ui/form1/Sliders.h"
 
 #include "model/CheckedMath.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// What the slider handlers share with the weight units.
 #pragma once
 
 // The cargo limit, in the current unit: what MaxPayload leaves after the baggage and the

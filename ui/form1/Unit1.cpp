@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The main window TForm1 itself: its construction from the design, the wiring of every
+// control and menu command to its handler, the Enter key, closing, Settings and About.
 #include "ui/form1/Unit1.h"
 
 #include "controls/Accessibility.h"

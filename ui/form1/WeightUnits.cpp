@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's weight units: Radio_kgClick and Radio_lbsClick, which convert the
+// load between kilograms and pounds, and the caption of the results box.
 #include "ui/form1/WeightUnits.h"
 
 #include "model/Aircraft.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The weight units' caption, also set by the language switch.
 #pragma once
 
 #include <QString>
