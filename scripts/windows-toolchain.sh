@@ -112,27 +112,43 @@ fetch() { # package version: unpacks the source package once into $work
 
 jobs=$(nproc)
 
+# Runs a build step with its whole output in a log beside the build: the terminal gets one
+# line a step ("[n/all] ..."), and on a failure the end of the log.
+logged() { # log-file command...
+  local log=$1 status
+  shift
+  set +e
+  "$@" 2>&1 | tee "$log" | grep --line-buffered -E '^\[[0-9]+/[0-9]+\]|^-- (Configuring|Generating) done|FAILED:'
+  status=${PIPESTATUS[0]}
+  set -e
+  if [ "$status" -ne 0 ]; then
+    echo "windows-toolchain: failed ($status); the end of $log:" >&2
+    tail -n 80 "$log" >&2
+    exit 1
+  fi
+}
+
 step "libjpeg-turbo $jpeg_version"
 jpeg_src=$(fetch libjpeg-turbo "$jpeg_version")
 rm -rf "$work/build-jpeg"
-cmake -S "$jpeg_src" -B "$work/build-jpeg" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+logged "$work/jpeg-configure.log" cmake -S "$jpeg_src" -B "$work/build-jpeg" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_INSTALL_PREFIX="$prefix" "${jpeg_flags[@]}"
-cmake --build "$work/build-jpeg" -j "$jobs"
-cmake --install "$work/build-jpeg"
+logged "$work/jpeg-build.log" cmake --build "$work/build-jpeg" -j "$jobs"
+logged "$work/jpeg-install.log" cmake --install "$work/build-jpeg"
 
 step "Qt $qt_version: configuring"
 qt_src=$(fetch qt6-base "$qt_version")
 rm -rf "$work/build-qt"
-cmake -S "$qt_src" -B "$work/build-qt" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+logged "$work/qt-configure.log" cmake -S "$qt_src" -B "$work/build-qt" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   "${qt_flags[@]}"
 
 step "Qt $qt_version: building (about 1,050 steps, half an hour on two cores)"
 # Ninja shows each step as [done/all]; one line a step is the progress.
-cmake --build "$work/build-qt" -j "$jobs"
+logged "$work/qt-build.log" cmake --build "$work/build-qt" -j "$jobs"
 step "Qt $qt_version: installing"
-cmake --install "$work/build-qt" >/dev/null
+logged "$work/qt-install.log" cmake --install "$work/build-qt"
 
 touch "$prefix/.complete"
 rm -rf "$work/build-qt" "$work/build-jpeg"
