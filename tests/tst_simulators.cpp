@@ -31,6 +31,7 @@ private slots:
 private:
     QString Home() const { return QFileInfo(home_->path()).canonicalFilePath(); }
     void Build(const QStringList& entries);
+    QStringList InHome(const QStringList& paths) const;
 
     std::unique_ptr<QTemporaryDir> home_;
     QByteArray oldHome_;
@@ -45,6 +46,35 @@ const QString kWineSim = QStringLiteral(".wine/drive_c/Program Files/Velmora/Vel
 const QString kProtonSim =
     QStringLiteral(".steam/debian-installation/steamapps/compatdata/2760/pfx/drive_c/Tarrow Skies");
 const QString kSteamLink = QStringLiteral(".steam/steam -> debian-installation");
+
+// A libraryfolders.vdf listing `libraries`, written as Steam writes it (backslashes
+// doubled).
+QString Vdf(const QStringList& libraries)
+{
+    QString text = QStringLiteral("\"libraryfolders\"\n{\n");
+    for (qsizetype i = 0; i < libraries.size(); ++i)
+        text += QStringLiteral("\t\"%1\"\n\t{\n\t\t\"path\"\t\t\"%2\"\n\t}\n")
+                    .arg(i)
+                    .arg(QString(libraries[i]).replace(u'\\', QStringLiteral("\\\\")));
+    return text + u'}';
+}
+
+// A Windows Steam client installed in a Wine prefix: one simulator in its own library, one
+// in the library it keeps on the prefix's D: drive, which Wine maps to ~/Games.
+const QString kPrefixSteam = QStringLiteral(".wine/drive_c/Program Files (x86)/Steam");
+const QString kPrefixSteamSim = kPrefixSteam + "/steamapps/common/Tarrow Skies";
+const QString kDriveDSim = QStringLiteral("Games/SteamLibrary/steamapps/common/Velmora Flight");
+const QStringList kPrefixSteamHome{
+    kPrefixSteamSim + kAircraft,
+    kPrefixSteam + "/steamapps/libraryfolders.vdf := " +
+        Vdf({R"(C:\Program Files (x86)\Steam)", R"(D:\SteamLibrary)"}),
+    ".wine/dosdevices/c: -> ../drive_c",
+    ".wine/dosdevices/d: -> ~/Games",
+    ".wine/dosdevices/z: -> /",
+    kDriveDSim + kAircraft};
+// A simulator that keeps its aircraft in an Aircraft folder rather than in SimObjects.
+const QString kAircraftSim = QStringLiteral(".wine/drive_c/Brisk Wings");
+const QString kAircraftCfg = QStringLiteral("/Aircraft/Corvale Wide-Body/aircraft.cfg");
 } // namespace
 
 void TestSimulators::init()
@@ -88,6 +118,14 @@ void TestSimulators::Build(const QStringList& entries)
         else
             WriteFile(full, text.toUtf8());
     }
+}
+
+QStringList TestSimulators::InHome(const QStringList& paths) const
+{
+    QStringList full;
+    for (const QString& path : paths)
+        full.append(Home() + u'/' + path);
+    return full;
 }
 
 void TestSimulators::search_data()
@@ -144,6 +182,30 @@ void TestSimulators::search_data()
         << QStringList{".wine/drive_c/Program Files/Velmora -> ../../moved/Velmora",
                        ".wine/moved/Velmora/Velmora Flight/SimObjects/"}
         << "" << QStringList{".wine/moved/Velmora/Velmora Flight"};
+    QTest::newRow("a Windows Steam client in a Wine prefix, a library on its D: drive")
+        << kPrefixSteamHome << "" << QStringList{kPrefixSteamSim, kDriveDSim};
+    // The same paths sent elsewhere (another prefix's D:, /, ~) would lead to ~/Elsewhere.
+    QTest::newRow("libraries that the prefix cannot name are not looked for")
+        << QStringList{kPrefixSteam + "/steamapps/libraryfolders.vdf := " +
+                           Vdf({"E:~/Elsewhere", R"(C:\..\..\Elsewhere)", "~/Elsewhere"}),
+                       ".wine/dosdevices/z: -> /",
+                       "Elsewhere/steamapps/common/Velmora Flight" + kAircraft}
+        << "" << QStringList{};
+    QTest::newRow("a library on Z:, the whole system as the prefix sees it")
+        << QStringList{kPrefixSteam + "/steamapps/libraryfolders.vdf := " + Vdf({"Z:~/Elsewhere"}),
+                       ".wine/dosdevices/z: -> /",
+                       "Elsewhere/steamapps/common/Velmora Flight" + kAircraft}
+        << "" << QStringList{"Elsewhere/steamapps/common/Velmora Flight"};
+    QTest::newRow("Aircraft folders of aircraft folders with their aircraft.cfg")
+        << QStringList{kAircraftSim + kAircraftCfg,
+                       ".wine/drive_c/Tarrow Skies/AIRCRAFT/Common Textures/",
+                       ".wine/drive_c/Tarrow Skies/AIRCRAFT/Corvale/Aircraft.CFG",
+                       ".wine/drive_c/Some Game/Aircraft/Textures/",
+                       ".wine/drive_c/Other Game/Aircraft/aircraft.cfg",
+                       ".local/share/Steam/steamapps/common/Velmora Flight" + kAircraftCfg}
+        << ""
+        << QStringList{kAircraftSim, ".wine/drive_c/Tarrow Skies",
+                       ".local/share/Steam/steamapps/common/Velmora Flight"};
 }
 
 void TestSimulators::search()
@@ -152,12 +214,9 @@ void TestSimulators::search()
     QFETCH(QString, winePrefix);
     QFETCH(QStringList, found);
     Build(home);
-    QStringList expected;
-    for (const QString& folder : found)
-        expected.append(Home() + u'/' + folder);
     QCOMPARE(
         SimulatorFolders(Home(), winePrefix.isEmpty() ? QString() : Home() + u'/' + winePrefix),
-        expected);
+        InHome(found));
 }
 
 void TestSimulators::steamLibraryFolders_data()
@@ -180,6 +239,10 @@ void TestSimulators::steamLibraryFolders_data()
     QTest::newRow("comments and bare words")
         << QByteArray("// \"path\" \"/commented\"\nlibraryfolders { 0 { path /mnt/bare } }")
         << QStringList{"/mnt/bare"};
+    QTest::newRow("Windows paths, as written")
+        << QByteArray(R"("0" { "path" "C:\\Program Files (x86)\\Steam" } "1" { "path" "d:/Lib" })"
+                      R"( "2" { "path" "C:relative" } "3" { "path" "\\\\server\\share" })")
+        << QStringList{R"(C:\Program Files (x86)\Steam)", "d:/Lib"};
     QTest::newRow("empty or relative paths are no libraries")
         << QByteArray(R"("0" { "path" "" } "1" { "path" "games" } "2" "steam")") << QStringList{};
     QTest::newRow("cut off inside a path")
@@ -202,6 +265,9 @@ void TestSimulators::sideBarOffersTheSimulators_data()
     QTest::newRow("open dialog, Wine and Proton")
         << QStringList{kWineSim + kAircraft, kProtonSim + kAircraft, kSteamLink} << true
         << QStringList{kWineSim, kProtonSim};
+    QTest::newRow("open dialog, a Steam client in a Wine prefix, an Aircraft folder")
+        << kPrefixSteamHome + QStringList{kAircraftSim + kAircraftCfg} << true
+        << QStringList{kAircraftSim, kPrefixSteamSim, kDriveDSim};
     QTest::newRow("open dialog, a home without a simulator")
         << QStringList{".wine/drive_c/Program Files/Common Files/"} << true << QStringList{};
     QTest::newRow("save dialog") << QStringList{kWineSim + kAircraft} << false << QStringList{};
