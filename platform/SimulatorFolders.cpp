@@ -6,10 +6,13 @@
 #include <QFileInfo>
 #include <QtGlobal>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
-// How deep under drive_c a simulator's folder may lie.
+// How deep under a drive a simulator's folder may lie.
 constexpr int kMaxDepth = 3;
-// Folders read in one search at most, whatever the home holds: a few thousand reads take
+// Folders read in one search at most, whatever the machine holds: a few thousand reads take
 // milliseconds from the cache.
 constexpr int kMaxFolderReads = 5000;
 // Aircraft folders looked into for an aircraft.cfg before an Aircraft folder is taken for
@@ -34,18 +37,30 @@ const QFileInfo* Find(const QFileInfoList& children, QLatin1StringView name)
     return nullptr;
 }
 
-// Windows' own folders and the user profiles: no simulator lives there, and they are the
-// largest part of a prefix.
+// Windows' own folders at the top of a drive, and the user profiles: no simulator lives
+// there, and they are the largest part of a drive.
 bool IsSystemFolder(const QFileInfo& folder)
 {
-    static const QStringList names{QStringLiteral("windows"), QStringLiteral("users"),
-                                   QStringLiteral("ProgramData")};
+    static const QStringList names{
+        QStringLiteral("windows"),      QStringLiteral("users"),
+        QStringLiteral("ProgramData"),  QStringLiteral("Documents and Settings"),
+        QStringLiteral("$Recycle.Bin"), QStringLiteral("System Volume Information"),
+        QStringLiteral("Recovery")};
     return names.contains(folder.fileName(), Qt::CaseInsensitive);
+}
+
+bool IsProgramFiles(const QFileInfo& folder)
+{
+    return Named(folder, QLatin1StringView("Program Files")) ||
+           Named(folder, QLatin1StringView("Program Files (x86)"));
 }
 
 bool IsInside(const QString& path, const QString& folder)
 {
-    return path.startsWith(folder) && path.size() > folder.size() && path[folder.size()] == u'/';
+    if (!path.startsWith(folder) || path.size() <= folder.size())
+        return false;
+    // A drive's root ("C:/") ends with its separator.
+    return folder.endsWith(u'/') || path[folder.size()] == u'/';
 }
 
 QString Canonical(const QString& path)
@@ -104,7 +119,16 @@ public:
         walked_.append(root);
         const QString driveC = Canonical(root + QStringLiteral("/drive_c"));
         if (IsInside(driveC, root))
-            Walk(driveC, {root, root}, 0);
+            Walk(driveC, {root, root, false}, 0);
+    }
+
+    void Drive(const QString& drive)
+    {
+        const QString root = Canonical(drive);
+        if (root.isEmpty() || walked_.contains(root))
+            return;
+        walked_.append(root);
+        Walk(root, {root, QString(), true}, 0);
     }
 
     // The Steam client installed in `folder`: its own library and those its
@@ -129,10 +153,12 @@ public:
 
 private:
     // What one walk stays inside: no link leads out of `root`; a Steam client met on the
-    // way reads its libraries as paths of the Wine prefix `prefix`.
+    // way reads its libraries as paths of the Wine prefix `prefix` ("" on Windows itself);
+    // a Windows drive's Program Files folders come first.
     struct Tree {
         QString root;
         QString prefix;
+        bool drive;
     };
 
     void SteamLibrary(const QString& library)
@@ -152,7 +178,7 @@ private:
     // `folder` lies `depth` folders below the tree's root.
     void Walk(const QString& folder, const Tree& tree, int depth)
     {
-        const QFileInfoList children = Subfolders(folder);
+        QFileInfoList children = Subfolders(folder);
         if (depth > 0) {
             if (IsSimulator(children)) {
                 Add(folder);
@@ -165,12 +191,17 @@ private:
         }
         if (depth == kMaxDepth)
             return;
-        for (const QFileInfo& child : children) {
+        // On a drive of its own, the rest of the drive must not use up the folders left to
+        // read before the Program Files folders have had theirs.
+        if (depth == 0 && tree.drive)
+            std::stable_partition(children.begin(), children.end(), IsProgramFiles);
+        for (const QFileInfo& child : std::as_const(children)) {
             if (depth == 0 && IsSystemFolder(child))
                 continue;
             QString path = child.filePath();
-            if (child.isSymLink()) {
-                // A prefix links to the user's home and to / (drive Z:): never out of it.
+            if (child.isSymLink() || child.isJunction()) {
+                // A prefix links to the user's home and to / (drive Z:), a Windows drive has
+                // junctions into other drives: never out of the tree.
                 path = child.canonicalFilePath();
                 if (!IsInside(path, tree.root))
                     continue;
@@ -305,7 +336,7 @@ QStringList SteamLibraryFolders(const QByteArray& vdf)
     return libraries;
 }
 
-QStringList SimulatorFolders(const QString& home, const QString& winePrefix)
+QStringList SimulatorFoldersOfHome(const QString& home, const QString& winePrefix)
 {
     Search search;
     if (QDir::isAbsolutePath(winePrefix))
@@ -316,7 +347,14 @@ QStringList SimulatorFolders(const QString& home, const QString& winePrefix)
     return search.found;
 }
 
-QStringList SimulatorFolders()
+QStringList SimulatorFoldersOfDrives(const QStringList& drives, const QString& steamPath)
 {
-    return SimulatorFolders(QDir::homePath(), qEnvironmentVariable("WINEPREFIX"));
+    Search search;
+    // Steam first: its libraries are where it says, while the drives' walk may end at the
+    // limit of folders read.
+    if (QDir::isAbsolutePath(steamPath))
+        search.SteamClient(steamPath, QString());
+    for (const QString& drive : drives)
+        search.Drive(drive);
+    return search.found;
 }

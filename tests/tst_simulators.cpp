@@ -12,8 +12,9 @@
 #include <QTest>
 #include <QUrl>
 
-// The simulators of a Linux home, found under Wine and Steam's Proton, and the open
-// dialog that offers them; the same driven with real key presses: tst_simulator_dialog.py.
+// The simulators of a Linux home, found under Wine and Steam's Proton, those of Windows
+// drives laid out in folders, and the open dialog that offers them; the same driven with
+// real key presses: tst_simulator_dialog.py.
 class TestSimulators : public AppFixture {
     Q_OBJECT
 private slots:
@@ -21,6 +22,8 @@ private slots:
     void cleanup();
     void search_data();
     void search();
+    void drives_data();
+    void drives();
     void steamLibraryFolders_data();
     void steamLibraryFolders();
     void sideBarOffersTheSimulators_data();
@@ -214,9 +217,70 @@ void TestSimulators::search()
     QFETCH(QString, winePrefix);
     QFETCH(QStringList, found);
     Build(home);
-    QCOMPARE(
-        SimulatorFolders(Home(), winePrefix.isEmpty() ? QString() : Home() + u'/' + winePrefix),
-        InHome(found));
+    QCOMPARE(SimulatorFoldersOfHome(Home(),
+                                    winePrefix.isEmpty() ? QString() : Home() + u'/' + winePrefix),
+             InHome(found));
+}
+
+// Windows' drives and Steam folder as data: folders of the home stand for C:/ and D:/. The
+// libraries' paths are this system's own, as Steam on Windows writes its own.
+void TestSimulators::drives_data()
+{
+    QTest::addColumn<QStringList>("layout");
+    QTest::addColumn<QStringList>("drives"); // in the home
+    QTest::addColumn<QString>("steamPath");  // in the home; "" for no Steam
+    QTest::addColumn<QStringList>("found");  // in the home, in this order
+
+    QTest::newRow("Program Files and a few levels under the root, not Windows' own folders")
+        << QStringList{"C/Program Files/Velmora/Velmora Flight" + kAircraft,
+                       "C/Program Files (x86)/Tarrow Skies" + kAircraftCfg,
+                       "C/Windows/Sims/Old Sim/SimObjects/",
+                       "C/Users/u/Old Sim/SimObjects/",
+                       "D/Sims/Brisk Wings/SimObjects/",
+                       "D/Four/Levels/Deep/Sim/SimObjects/"}
+        << QStringList{"C", "D"} << ""
+        << QStringList{"C/Program Files/Velmora/Velmora Flight",
+                       "C/Program Files (x86)/Tarrow Skies", "D/Sims/Brisk Wings"};
+    const QStringList steam{"C/Program Files (x86)/Steam/steamapps/common/Tarrow Skies" + kAircraft,
+                            "C/Program Files (x86)/Steam/steamapps/libraryfolders.vdf := " +
+                                Vdf({"~/C/Program Files (x86)/Steam", "~/D/SteamLibrary"}),
+                            "D/SteamLibrary/steamapps/common/Velmora Flight" + kAircraftCfg};
+    const QStringList steamFound{"C/Program Files (x86)/Steam/steamapps/common/Tarrow Skies",
+                                 "D/SteamLibrary/steamapps/common/Velmora Flight"};
+    QTest::newRow("Steam's libraries, from its folder: each simulator once")
+        << steam << QStringList{"C", "D"} << "C/Program Files (x86)/Steam" << steamFound;
+    QTest::newRow("Steam's libraries, its folder met on a drive")
+        << steam << QStringList{"C", "D"} << "" << steamFound;
+    QTest::newRow("no simulator, no Steam")
+        << QStringList{"C/Program Files/Common Files/System/", "C/Windows/System32/"}
+        << QStringList{"C"} << "C/Program Files (x86)/Steam" << QStringList{};
+    QTest::newRow("a link out of the drive is not followed")
+        << QStringList{"C/Program Files/Elsewhere -> ~/Outside",
+                       "Outside/Velmora Flight/SimObjects/"}
+        << QStringList{"C"} << "" << QStringList{};
+    // Links that lead back into the drive before Program Files, by name (as the junctions of
+    // a Windows profile do): the walk reads a folder again through each, more reads than a
+    // search has (71 links to Hub, in which 71 links to Empty).
+    QStringList circles{"C/Program Files/Velmora/Velmora Flight" + kAircraft, "C/Empty/"};
+    for (int i = 0; i < 71; ++i) {
+        circles.append(QStringLiteral("C/Archive/%1 -> ../Hub").arg(i));
+        circles.append(QStringLiteral("C/Hub/%1 -> ../Empty").arg(i));
+    }
+    QTest::newRow("links in circles before Program Files")
+        << circles << QStringList{"C"} << ""
+        << QStringList{"C/Program Files/Velmora/Velmora Flight"};
+}
+
+void TestSimulators::drives()
+{
+    QFETCH(QStringList, layout);
+    QFETCH(QStringList, drives);
+    QFETCH(QString, steamPath);
+    QFETCH(QStringList, found);
+    Build(layout);
+    QCOMPARE(SimulatorFoldersOfDrives(InHome(drives),
+                                      steamPath.isEmpty() ? QString() : Home() + u'/' + steamPath),
+             InHome(found));
 }
 
 void TestSimulators::steamLibraryFolders_data()
