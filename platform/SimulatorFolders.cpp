@@ -184,10 +184,10 @@ private:
                 Add(folder);
                 return;
             }
-            if (Find(children, QLatin1StringView("steamapps"))) {
+            // A Steam folder may hold other games beside its own (D:\Games as a library):
+            // the walk goes on.
+            if (Find(children, QLatin1StringView("steamapps")))
                 SteamClient(folder, tree.prefix);
-                return;
-            }
         }
         if (depth == kMaxDepth)
             return;

@@ -251,6 +251,11 @@ void TestSimulators::drives_data()
         << steam << QStringList{"C", "D"} << "C/Program Files (x86)/Steam" << steamFound;
     QTest::newRow("Steam's libraries, its folder met on a drive")
         << steam << QStringList{"C", "D"} << "" << steamFound;
+    QTest::newRow("a Steam library with other simulators beside its own")
+        << QStringList{"D/Games/steamapps/common/Tarrow Skies" + kAircraft,
+                       "D/Games/Velmora Flight" + kAircraft}
+        << QStringList{"D"} << ""
+        << QStringList{"D/Games/steamapps/common/Tarrow Skies", "D/Games/Velmora Flight"};
     QTest::newRow("no simulator, no Steam")
         << QStringList{"C/Program Files/Common Files/System/", "C/Windows/System32/"}
         << QStringList{"C"} << "C/Program Files (x86)/Steam" << QStringList{};
