@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The aircraft's file found as a Linux user finds it: a home with a simulator under Wine
-and one under Steam's Proton (reached through the ~/.steam/steam link), the real program
-started by its lowercase command, and its real open dialog driven with real key presses
-and pointer clicks through the X server. The side bar offers both simulators by name; in
-the aircraft's folder, where the *.ksv filter lists nothing, the typed name aircraft.cfg
-enables Open and Enter takes it. The settings file keeps its name, Kestavo.ini.
+"""The aircraft's file found as a Linux user finds it: a home with a simulator under Wine,
+one under Steam's Proton (reached through the ~/.steam/steam link), one of a Windows Steam
+client inside the Wine prefix and one that keeps its aircraft in an Aircraft folder; the
+real program started by its lowercase command, and its real open dialog driven with real
+key presses and pointer clicks through the X server. The side bar offers the simulators by
+name; in the aircraft's folder, where the *.ksv filter lists nothing, the typed name
+aircraft.cfg enables Open and Enter takes it. The settings file keeps its name, Kestavo.ini.
 
 Usage: tst_simulator_dialog.py <the Kestavo executable>
 """
@@ -23,14 +24,18 @@ from desktop_session import WAIT, run  # noqa: E402
 AIRCRAFT = "SimObjects/Airplanes/Corvale Wide-Body"
 WINE_SIM = ".wine/drive_c/Program Files/Velmora/Velmora Flight"
 PROTON_SIM = ".steam/debian-installation/steamapps/compatdata/2760/pfx/drive_c/Tarrow Skies"
+PREFIX_STEAM_SIM = ".wine/drive_c/Program Files (x86)/Steam/steamapps/common/Orvent Flight"
+AIRCRAFT_STYLE_SIM = ".wine/drive_c/Brisk Wings/Aircraft/Corvale Wide-Body"
 
 
 def make_home(home):
-    for sim in (WINE_SIM, PROTON_SIM):
+    for sim in (WINE_SIM, PROTON_SIM, PREFIX_STEAM_SIM):
         folder = os.path.join(home, sim, AIRCRAFT)
         os.makedirs(folder)
         with open(os.path.join(folder, "aircraft.cfg"), "wb") as f:
             f.write(b"[WEIGHT_AND_BALANCE]\r\nempty_weight=180779.000000\r\n")
+    os.makedirs(os.path.join(home, AIRCRAFT_STYLE_SIM))
+    open(os.path.join(home, AIRCRAFT_STYLE_SIM, "aircraft.cfg"), "wb").close()
     # What Windows and Wine put beside a simulator: not simulators, nor ways out.
     os.makedirs(os.path.join(home, ".wine/drive_c/windows/system32"))
     os.makedirs(os.path.join(home, ".wine/dosdevices"))
@@ -67,7 +72,7 @@ def check_with(fake_home):
 
         side_bar = p.find(dialog, "list", "Sidebar")
         offered = [n.get_name() for n in p.walk(side_bar) if n.get_role_name() == "list item"]
-        for simulator in ("Velmora Flight", "Tarrow Skies"):
+        for simulator in ("Velmora Flight", "Tarrow Skies", "Orvent Flight", "Brisk Wings"):
             assert simulator in offered, f"the side bar offers {offered}"
 
         # The Proton simulator, picked in the side bar; then, in the file name field

@@ -12,8 +12,9 @@
 #include <QTest>
 #include <QUrl>
 
-// The simulators of a Linux home, found under Wine and Steam's Proton, and the open
-// dialog that offers them; the same driven with real key presses: tst_simulator_dialog.py.
+// The simulators of a Linux home, found under Wine and Steam's Proton, those of Windows
+// drives laid out in folders, and the open dialog that offers them; the same driven with
+// real key presses: tst_simulator_dialog.py.
 class TestSimulators : public AppFixture {
     Q_OBJECT
 private slots:
@@ -21,6 +22,8 @@ private slots:
     void cleanup();
     void search_data();
     void search();
+    void drives_data();
+    void drives();
     void steamLibraryFolders_data();
     void steamLibraryFolders();
     void sideBarOffersTheSimulators_data();
@@ -31,6 +34,7 @@ private slots:
 private:
     QString Home() const { return QFileInfo(home_->path()).canonicalFilePath(); }
     void Build(const QStringList& entries);
+    QStringList InHome(const QStringList& paths) const;
 
     std::unique_ptr<QTemporaryDir> home_;
     QByteArray oldHome_;
@@ -45,6 +49,35 @@ const QString kWineSim = QStringLiteral(".wine/drive_c/Program Files/Velmora/Vel
 const QString kProtonSim =
     QStringLiteral(".steam/debian-installation/steamapps/compatdata/2760/pfx/drive_c/Tarrow Skies");
 const QString kSteamLink = QStringLiteral(".steam/steam -> debian-installation");
+
+// A libraryfolders.vdf listing `libraries`, written as Steam writes it (backslashes
+// doubled).
+QString Vdf(const QStringList& libraries)
+{
+    QString text = QStringLiteral("\"libraryfolders\"\n{\n");
+    for (qsizetype i = 0; i < libraries.size(); ++i)
+        text += QStringLiteral("\t\"%1\"\n\t{\n\t\t\"path\"\t\t\"%2\"\n\t}\n")
+                    .arg(i)
+                    .arg(QString(libraries[i]).replace(u'\\', QStringLiteral("\\\\")));
+    return text + u'}';
+}
+
+// A Windows Steam client installed in a Wine prefix: one simulator in its own library, one
+// in the library it keeps on the prefix's D: drive, which Wine maps to ~/Games.
+const QString kPrefixSteam = QStringLiteral(".wine/drive_c/Program Files (x86)/Steam");
+const QString kPrefixSteamSim = kPrefixSteam + "/steamapps/common/Tarrow Skies";
+const QString kDriveDSim = QStringLiteral("Games/SteamLibrary/steamapps/common/Velmora Flight");
+const QStringList kPrefixSteamHome{
+    kPrefixSteamSim + kAircraft,
+    kPrefixSteam + "/steamapps/libraryfolders.vdf := " +
+        Vdf({R"(C:\Program Files (x86)\Steam)", R"(D:\SteamLibrary)"}),
+    ".wine/dosdevices/c: -> ../drive_c",
+    ".wine/dosdevices/d: -> ~/Games",
+    ".wine/dosdevices/z: -> /",
+    kDriveDSim + kAircraft};
+// A simulator that keeps its aircraft in an Aircraft folder rather than in SimObjects.
+const QString kAircraftSim = QStringLiteral(".wine/drive_c/Brisk Wings");
+const QString kAircraftCfg = QStringLiteral("/Aircraft/Corvale Wide-Body/aircraft.cfg");
 } // namespace
 
 void TestSimulators::init()
@@ -88,6 +121,14 @@ void TestSimulators::Build(const QStringList& entries)
         else
             WriteFile(full, text.toUtf8());
     }
+}
+
+QStringList TestSimulators::InHome(const QStringList& paths) const
+{
+    QStringList full;
+    for (const QString& path : paths)
+        full.append(Home() + u'/' + path);
+    return full;
 }
 
 void TestSimulators::search_data()
@@ -144,6 +185,30 @@ void TestSimulators::search_data()
         << QStringList{".wine/drive_c/Program Files/Velmora -> ../../moved/Velmora",
                        ".wine/moved/Velmora/Velmora Flight/SimObjects/"}
         << "" << QStringList{".wine/moved/Velmora/Velmora Flight"};
+    QTest::newRow("a Windows Steam client in a Wine prefix, a library on its D: drive")
+        << kPrefixSteamHome << "" << QStringList{kPrefixSteamSim, kDriveDSim};
+    // The same paths sent elsewhere (another prefix's D:, /, ~) would lead to ~/Elsewhere.
+    QTest::newRow("libraries that the prefix cannot name are not looked for")
+        << QStringList{kPrefixSteam + "/steamapps/libraryfolders.vdf := " +
+                           Vdf({"E:~/Elsewhere", R"(C:\..\..\Elsewhere)", "~/Elsewhere"}),
+                       ".wine/dosdevices/z: -> /",
+                       "Elsewhere/steamapps/common/Velmora Flight" + kAircraft}
+        << "" << QStringList{};
+    QTest::newRow("a library on Z:, the whole system as the prefix sees it")
+        << QStringList{kPrefixSteam + "/steamapps/libraryfolders.vdf := " + Vdf({"Z:~/Elsewhere"}),
+                       ".wine/dosdevices/z: -> /",
+                       "Elsewhere/steamapps/common/Velmora Flight" + kAircraft}
+        << "" << QStringList{"Elsewhere/steamapps/common/Velmora Flight"};
+    QTest::newRow("Aircraft folders of aircraft folders with their aircraft.cfg")
+        << QStringList{kAircraftSim + kAircraftCfg,
+                       ".wine/drive_c/Tarrow Skies/AIRCRAFT/Common Textures/",
+                       ".wine/drive_c/Tarrow Skies/AIRCRAFT/Corvale/Aircraft.CFG",
+                       ".wine/drive_c/Some Game/Aircraft/Textures/",
+                       ".wine/drive_c/Other Game/Aircraft/aircraft.cfg",
+                       ".local/share/Steam/steamapps/common/Velmora Flight" + kAircraftCfg}
+        << ""
+        << QStringList{kAircraftSim, ".wine/drive_c/Tarrow Skies",
+                       ".local/share/Steam/steamapps/common/Velmora Flight"};
 }
 
 void TestSimulators::search()
@@ -152,12 +217,75 @@ void TestSimulators::search()
     QFETCH(QString, winePrefix);
     QFETCH(QStringList, found);
     Build(home);
-    QStringList expected;
-    for (const QString& folder : found)
-        expected.append(Home() + u'/' + folder);
-    QCOMPARE(
-        SimulatorFolders(Home(), winePrefix.isEmpty() ? QString() : Home() + u'/' + winePrefix),
-        expected);
+    QCOMPARE(SimulatorFoldersOfHome(Home(),
+                                    winePrefix.isEmpty() ? QString() : Home() + u'/' + winePrefix),
+             InHome(found));
+}
+
+// Windows' drives and Steam folder as data: folders of the home stand for C:/ and D:/. The
+// libraries' paths are this system's own, as Steam on Windows writes its own.
+void TestSimulators::drives_data()
+{
+    QTest::addColumn<QStringList>("layout");
+    QTest::addColumn<QStringList>("drives"); // in the home
+    QTest::addColumn<QString>("steamPath");  // in the home; "" for no Steam
+    QTest::addColumn<QStringList>("found");  // in the home, in this order
+
+    QTest::newRow("Program Files and a few levels under the root, not Windows' own folders")
+        << QStringList{"C/Program Files/Velmora/Velmora Flight" + kAircraft,
+                       "C/Program Files (x86)/Tarrow Skies" + kAircraftCfg,
+                       "C/Windows/Sims/Old Sim/SimObjects/",
+                       "C/Users/u/Old Sim/SimObjects/",
+                       "D/Sims/Brisk Wings/SimObjects/",
+                       "D/Four/Levels/Deep/Sim/SimObjects/"}
+        << QStringList{"C", "D"} << ""
+        << QStringList{"C/Program Files/Velmora/Velmora Flight",
+                       "C/Program Files (x86)/Tarrow Skies", "D/Sims/Brisk Wings"};
+    const QStringList steam{"C/Program Files (x86)/Steam/steamapps/common/Tarrow Skies" + kAircraft,
+                            "C/Program Files (x86)/Steam/steamapps/libraryfolders.vdf := " +
+                                Vdf({"~/C/Program Files (x86)/Steam", "~/D/SteamLibrary"}),
+                            "D/SteamLibrary/steamapps/common/Velmora Flight" + kAircraftCfg};
+    const QStringList steamFound{"C/Program Files (x86)/Steam/steamapps/common/Tarrow Skies",
+                                 "D/SteamLibrary/steamapps/common/Velmora Flight"};
+    QTest::newRow("Steam's libraries, from its folder: each simulator once")
+        << steam << QStringList{"C", "D"} << "C/Program Files (x86)/Steam" << steamFound;
+    QTest::newRow("Steam's libraries, its folder met on a drive")
+        << steam << QStringList{"C", "D"} << "" << steamFound;
+    QTest::newRow("a Steam library with other simulators beside its own")
+        << QStringList{"D/Games/steamapps/common/Tarrow Skies" + kAircraft,
+                       "D/Games/Velmora Flight" + kAircraft}
+        << QStringList{"D"} << ""
+        << QStringList{"D/Games/steamapps/common/Tarrow Skies", "D/Games/Velmora Flight"};
+    QTest::newRow("no simulator, no Steam")
+        << QStringList{"C/Program Files/Common Files/System/", "C/Windows/System32/"}
+        << QStringList{"C"} << "C/Program Files (x86)/Steam" << QStringList{};
+    QTest::newRow("a link out of the drive is not followed")
+        << QStringList{"C/Program Files/Elsewhere -> ~/Outside",
+                       "Outside/Velmora Flight/SimObjects/"}
+        << QStringList{"C"} << "" << QStringList{};
+    // Links that lead back into the drive before Program Files, by name (as the junctions of
+    // a Windows profile do): the walk reads a folder again through each, more reads than a
+    // search has (71 links to Hub, in which 71 links to Empty).
+    QStringList circles{"C/Program Files/Velmora/Velmora Flight" + kAircraft, "C/Empty/"};
+    for (int i = 0; i < 71; ++i) {
+        circles.append(QStringLiteral("C/Archive/%1 -> ../Hub").arg(i));
+        circles.append(QStringLiteral("C/Hub/%1 -> ../Empty").arg(i));
+    }
+    QTest::newRow("links in circles before Program Files")
+        << circles << QStringList{"C"} << ""
+        << QStringList{"C/Program Files/Velmora/Velmora Flight"};
+}
+
+void TestSimulators::drives()
+{
+    QFETCH(QStringList, layout);
+    QFETCH(QStringList, drives);
+    QFETCH(QString, steamPath);
+    QFETCH(QStringList, found);
+    Build(layout);
+    QCOMPARE(SimulatorFoldersOfDrives(InHome(drives),
+                                      steamPath.isEmpty() ? QString() : Home() + u'/' + steamPath),
+             InHome(found));
 }
 
 void TestSimulators::steamLibraryFolders_data()
@@ -180,6 +308,10 @@ void TestSimulators::steamLibraryFolders_data()
     QTest::newRow("comments and bare words")
         << QByteArray("// \"path\" \"/commented\"\nlibraryfolders { 0 { path /mnt/bare } }")
         << QStringList{"/mnt/bare"};
+    QTest::newRow("Windows paths, as written")
+        << QByteArray(R"("0" { "path" "C:\\Program Files (x86)\\Steam" } "1" { "path" "d:/Lib" })"
+                      R"( "2" { "path" "C:relative" } "3" { "path" "\\\\server\\share" })")
+        << QStringList{R"(C:\Program Files (x86)\Steam)", "d:/Lib"};
     QTest::newRow("empty or relative paths are no libraries")
         << QByteArray(R"("0" { "path" "" } "1" { "path" "games" } "2" "steam")") << QStringList{};
     QTest::newRow("cut off inside a path")
@@ -202,6 +334,9 @@ void TestSimulators::sideBarOffersTheSimulators_data()
     QTest::newRow("open dialog, Wine and Proton")
         << QStringList{kWineSim + kAircraft, kProtonSim + kAircraft, kSteamLink} << true
         << QStringList{kWineSim, kProtonSim};
+    QTest::newRow("open dialog, a Steam client in a Wine prefix, an Aircraft folder")
+        << kPrefixSteamHome + QStringList{kAircraftSim + kAircraftCfg} << true
+        << QStringList{kAircraftSim, kPrefixSteamSim, kDriveDSim};
     QTest::newRow("open dialog, a home without a simulator")
         << QStringList{".wine/drive_c/Program Files/Common Files/"} << true << QStringList{};
     QTest::newRow("save dialog") << QStringList{kWineSim + kAircraft} << false << QStringList{};
