@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Where one figure's time goes, on the program's window and on the stock window, counted in
 # instructions (callgrind), which machine load does not change. Run bench/run.sh once first
-# (it installs, configures and builds); valgrind comes from Debian's `valgrind` package.
+# (it installs, configures and builds); this adds Debian's valgrind.
 #   bash bench/profile.sh 'economy step, nothing clamped'      [rounds, 40 by default]
 # Writes build/bench/profile/{program,stock}.callgrind and prints, per operation, the
 # instructions of each side and the functions that take them (inclusive).
@@ -13,6 +13,8 @@ figure=${1:?"the figure's name, as the summary prints it"}
 rounds=${2:-40}
 out=build/bench/profile
 mkdir -p "$out"
+. scripts/packages.sh
+install_packages valgrind xvfb xauth
 cmake --build build/bench --target KestavoBench >/dev/null
 
 runtime=$(mktemp -d)
