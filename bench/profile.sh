@@ -21,12 +21,16 @@ runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 for side in Program Stock; do
   file="$out/${side,,}.callgrind"
-  # Only the timed operation of one side is counted: the function that times it.
+  rm -f "$out/${side,,}".*.callgrind
+  # Only the timed operation of one side is counted: the function that times it. A process
+  # forked on the way (D-Bus autolaunch, at start) writes a profile of its own: numbered apart.
   XDG_RUNTIME_DIR="$runtime" KESTAVO_BENCH_ITERATIONS="$rounds" \
     xvfb-run -a -s "-screen 0 1280x1024x24" \
-    valgrind --tool=callgrind --callgrind-out-file="$file" \
+    valgrind --tool=callgrind --callgrind-out-file="$out/${side,,}.%p.callgrind" \
     --toggle-collect="*Time${side}(*" \
     ./build/bench/KestavoBench --benchmark_filter="$figure" >/dev/null 2>"$out/${side,,}.log"
+  mv "$(ls -S "$out/${side,,}".*.callgrind | head -n 1)" "$file"
+  rm -f "$out/${side,,}".*.callgrind
   total=$(callgrind_annotate "$file" | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }')
   echo "$side: $((total / rounds)) instructions per operation ($rounds rounds)"
   callgrind_annotate --inclusive=yes --threshold=99 "$file" | sed -n '/^Ir/,$p' | head -n 45
