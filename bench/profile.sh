@@ -29,10 +29,10 @@ for side in Program Stock; do
     valgrind --tool=callgrind --callgrind-out-file="$out/${side,,}.%p.callgrind" \
     --toggle-collect="*Time${side}(*" \
     ./build/bench/KestavoBench --benchmark_filter="$figure" >/dev/null 2>"$out/${side,,}.log"
-  mv "$(ls -S "$out/${side,,}".*.callgrind | head -n 1)" "$file"
+  mv "$(ls -S "$out/${side,,}".*.callgrind | awk 'NR == 1')" "$file"
   rm -f "$out/${side,,}".*.callgrind
   total=$(callgrind_annotate "$file" | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }')
   echo "$side: $((total / rounds)) instructions per operation ($rounds rounds)"
-  callgrind_annotate --inclusive=yes --threshold=99 "$file" | sed -n '/^Ir/,$p' | head -n 45
+  callgrind_annotate --inclusive=yes --threshold=99 "$file" | sed -n '/^Ir/,$p' | awk 'NR <= 45'
   echo
 done
