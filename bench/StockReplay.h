@@ -88,12 +88,12 @@ public:
     // The operation on the stock window.
     void Run() const;
 
-    // From the state of Restore(), Run() leaves the stock window showing what the
-    // program's window showed after the operation.
+    // Restores and runs once: true when the stock window then shows what the program's
+    // window showed after the operation.
     bool EndsAsProgram() const;
     // The program changed nothing else of its window (no control moved, shown or hidden).
     bool OnlyTheLoadSheetChanged() const { return onlyLoadSheet_; }
-    // "6 field texts, 1 scroll bar, 2 reads of Kestavo.ini", for the summary.
+    // "6 texts, 3 scroll-bar changes, 0 colours, 2 settings reads", for the summary.
     std::string Describe() const;
 
 private:
