@@ -3,10 +3,14 @@
 // is timed in turn with the floor it must pay anyway (the file operations it is required
 // to make, done bare), right after it, and the median of these paired ratios is reported;
 // absolute times on a shared machine are noise, and pairing keeps a busy moment from
-// landing on one side only. Start-up and memory are compared with a bare Qt window.
+// landing on one side only. A second floor adds what Qt's own widgets cost: the same
+// operation on a stock window (StockWindow), which makes the same reads and shows the same
+// changes with Qt's own calls. Start-up and memory are compared with a bare Qt window.
 #include "BenchDialogs.h"
 #include "Measure.h"
 #include "ProgramStart.h"
+#include "StockReplay.h"
+#include "StockWindow.h"
 
 #include "controls/Application.h"
 #include "model/Globals.h"
@@ -26,9 +30,9 @@
 
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -36,38 +40,67 @@ namespace {
 
 // ---- What the run found, printed as a summary at the end ----
 
+// A figure against one of its floors: the median of the paired ratios, and its goal.
+struct Ratio {
+    const char* floor = ""; // "bare reads"
+    double value = 0;
+    double goal = 0;
+};
+
 struct Finding {
-    double ratio = 0;
-    double target = 0;
+    std::string name;
+    Ratio first;  // against the floor of the operation's own file work, or the bare window
+    Ratio second; // against the stock window, or the window with a line of text
     std::string detail;
 };
 
-std::map<std::string, Finding>& Findings()
+std::vector<Finding>& Findings()
 {
-    static std::map<std::string, Finding> findings;
+    static std::vector<Finding> findings;
     return findings;
 }
 
-void Note(const std::string& name, double ratio, double target, const std::string& detail)
+void Note(Finding finding)
 {
-    Findings()[name] = {ratio, target, detail};
+    for (Finding& f : Findings()) {
+        if (f.name == finding.name) {
+            f = std::move(finding);
+            return;
+        }
+    }
+    Findings().push_back(std::move(finding));
 }
 
 std::string Format(const char* format, auto... values)
 {
-    char buffer[256];
+    char buffer[512];
     std::snprintf(buffer, sizeof buffer, format, values...);
     return buffer;
 }
 
+std::string RatioText(const Ratio& r)
+{
+    return Format("%-12s %5.2fx (goal %.2fx) %-4s", r.floor, r.value, r.goal,
+                  r.value <= r.goal ? "ok" : "MISS");
+}
+
 void PrintSummary()
 {
-    std::printf("\nKestavo: each figure against its floor, measured in the same run (%s)\n",
+    std::printf("\nKestavo against its floors, each the median of ratios paired in the same run "
+                "(%s)\n",
                 qPrintable(QGuiApplication::platformName()));
-    for (const auto& [name, f] : Findings())
-        std::printf("  %-34s %5.2fx  target <= %.2fx  %-4s  %s\n", name.c_str(), f.ratio, f.target,
-                    f.ratio <= f.target ? "ok" : "MISS", f.detail.c_str());
+    for (const Finding& f : Findings())
+        std::printf("  %-32s %s   %s\n      %s\n", f.name.c_str(), RatioText(f.first).c_str(),
+                    RatioText(f.second).c_str(), f.detail.c_str());
     std::fflush(stdout);
+}
+
+// Every benchmark but start-up runs this many times when KESTAVO_BENCH_ITERATIONS says so
+// (a profiler's run needs only a few).
+int IterationsOr(int usual)
+{
+    const int asked = qEnvironmentVariableIntValue("KESTAVO_BENCH_ITERATIONS");
+    return asked > 0 ? asked : usual;
 }
 
 // ---- The program under test ----
@@ -85,6 +118,71 @@ void Settle()
 {
     QCoreApplication::processEvents();
 }
+
+// The stock window beside the program's, and their load sheets' controls paired by name.
+std::unique_ptr<StockWindow> stockWindow;
+std::unique_ptr<PairedControls> pairedControls;
+
+// Out of line and not merged with each other, so that a profile can tell the program's work
+// from the stock window's.
+[[gnu::noipa]] double TimeProgram(const std::function<void()>& operation)
+{
+    return TimeOf(operation);
+}
+
+[[gnu::noipa]] double TimeStock(const std::function<void()>& operation)
+{
+    return TimeOf(operation);
+}
+
+// One round of an operation on both windows, each from its starting state and each
+// followed by its repaint; the program's floors right after the program's run.
+struct Round {
+    double program = 0;
+    double programPaint = 0;
+    double stock = 0;
+    double stockPaint = 0;
+};
+
+Round PairedRound(int round, const std::function<void()>& start,
+                  const std::function<void()>& operation, const StockReplay& replay,
+                  const std::function<void()>& floors)
+{
+    Round r;
+    const auto program = [&] {
+        start();
+        r.program = TimeProgram(operation);
+        r.programPaint = TimeOf(Settle);
+        floors();
+    };
+    const auto stock = [&] {
+        replay.Restore();
+        Settle();
+        r.stock = TimeStock([&] { replay.Run(); });
+        r.stockPaint = TimeOf(Settle);
+    };
+    // Every other round the stock window goes first, so that neither side always runs in
+    // the caches the other left.
+    if (round % 2 == 0) {
+        program();
+        stock();
+    } else {
+        stock();
+        program();
+    }
+    return r;
+}
+
+// The ratios of the program's rounds to the stock window's, with and without the repaint.
+struct StockRatios {
+    Samples alone;
+    Samples withPaint;
+    void Add(const Round& r)
+    {
+        alone.Add(r.program / r.stock);
+        withPaint.Add((r.program + r.programPaint) / (r.stock + r.stockPaint));
+    }
+};
 
 // The slider handlers that ran, by kind. The settings reads they are required to make: a
 // passenger or the baggage handler reads twice (its own reload and its Recalculate), the
@@ -158,6 +256,30 @@ void LoadSettings(int n)
         LoadWeightSettings();
 }
 
+BareRead SettingsRead()
+{
+    return {"settings", QFile::decodeName(settingsPath), [] { ReadSettings(1); }};
+}
+
+// What the stock window does for a figure, and whether it does what the program does:
+// its settings reads counted by inotify as the program's are, and the screen it ends with.
+std::string StockText(const StockReplay& replay, int requiredReads)
+{
+    replay.Restore();
+    OpenCounter opens(QFile::decodeName(settingsPath));
+    replay.Run();
+    const int made = opens.Take();
+    std::string text = "stock window: " + replay.Describe();
+    if (made != requiredReads)
+        text += Format(" (%d settings reads required, %d made)", requiredReads, made);
+    if (!replay.EndsAsProgram())
+        text += " (IT ENDS SHOWING OTHER VALUES THAN THE PROGRAM)";
+    if (!replay.OnlyTheLoadSheetChanged())
+        text += " (THE PROGRAM CHANGED MORE THAN TEXTS, COLOURS AND SCROLL BARS)";
+    Settle();
+    return text;
+}
+
 // ---- One step of the economy slider ----
 
 struct StepCase {
@@ -193,31 +315,43 @@ void EconomyStep(benchmark::State& state, const StepCase& c)
     const auto step = [&] { f.ScrollBar3->SetPosition(c.economyTo); };
     SetStepStart(c);
     const ReadCount reads = CountSettingsReads(step, 0);
+    SetStepStart(c);
+    const StockReplay replay(*pairedControls, {SettingsRead()}, step);
+    const std::string stock = StockText(replay, reads.required);
 
     Samples steps, withPaint, floors, ratios, loadRatios;
+    StockRatios stockRatios;
+    int round = 0;
     for (auto _ : state) {
-        SetStepStart(c);
-        const double t = TimeOf(step);
-        const double paint = TimeOf(Settle);
-        const double floor = TimeOf([&] { ReadSettings(reads.required); });
-        const double load = TimeOf([&] { LoadSettings(reads.required); });
-        steps.Add(t);
-        withPaint.Add(t + paint);
+        double floor = 0;
+        double load = 0;
+        const Round r = PairedRound(
+            round++, [&] { SetStepStart(c); }, step, replay,
+            [&] {
+                floor = TimeOf([&] { ReadSettings(reads.required); });
+                load = TimeOf([&] { LoadSettings(reads.required); });
+            });
+        steps.Add(r.program);
+        withPaint.Add(r.program + r.programPaint);
         floors.Add(floor);
-        ratios.Add(t / floor);
-        loadRatios.Add(t / load);
-        state.SetIterationTime(t);
+        ratios.Add(r.program / floor);
+        loadRatios.Add(r.program / load);
+        stockRatios.Add(r);
+        state.SetIterationTime(r.program);
     }
     const double ratio = ratios.Median();
     state.counters["floor_us"] = floors.Median() * 1e6;
     state.counters["ratio"] = ratio;
+    state.counters["stock_ratio"] = stockRatios.alone.Median();
     state.counters["p99_ms"] = steps.Percentile(99) * 1e3;
     state.counters["p99_paint_ms"] = withPaint.Percentile(99) * 1e3;
-    Note(c.name, ratio, 2.0,
-         Format("%s; %.2fx against LoadWeightSettings calls; p99 %.3f ms, %.3f ms with "
-                "its repaint",
-                ReadsText(reads).c_str(), loadRatios.Median(), steps.Percentile(99) * 1e3,
-                withPaint.Percentile(99) * 1e3));
+    Note({c.name,
+          {"bare reads", ratio, 2.0},
+          {"stock window", stockRatios.alone.Median(), 1.1},
+          Format("%s; %.2fx against LoadWeightSettings calls; p99 %.3f ms, %.3f ms with its "
+                 "repaint; %s; %.2fx of it with both repaints",
+                 ReadsText(reads).c_str(), loadRatios.Median(), steps.Percentile(99) * 1e3,
+                 withPaint.Percentile(99) * 1e3, stock.c_str(), stockRatios.withPaint.Median())});
 }
 
 // ---- A random load ----
@@ -241,23 +375,32 @@ void RandomLoad(benchmark::State& state)
     // Outside its handlers the random load reads the weights for its baggage target and
     // once more in its closing Recalculate.
     const ReadCount reads = CountSettingsReads(load, 2);
+    EmptyCabin();
+    const StockReplay replay(*pairedControls, {SettingsRead()}, load);
+    const std::string stock = StockText(replay, reads.required);
 
     Samples loads, floors, ratios;
+    StockRatios stockRatios;
+    int round = 0;
     for (auto _ : state) {
-        EmptyCabin();
-        const double t = TimeOf(load);
-        Settle();
-        const double floor = TimeOf([&] { ReadSettings(reads.required); });
-        loads.Add(t);
+        double floor = 0;
+        const Round r = PairedRound(round++, EmptyCabin, load, replay,
+                                    [&] { floor = TimeOf([&] { ReadSettings(reads.required); }); });
+        loads.Add(r.program);
         floors.Add(floor);
-        ratios.Add(t / floor);
-        state.SetIterationTime(t);
+        ratios.Add(r.program / floor);
+        stockRatios.Add(r);
+        state.SetIterationTime(r.program);
     }
     const double ratio = ratios.Median();
     state.counters["floor_us"] = floors.Median() * 1e6;
     state.counters["ratio"] = ratio;
-    Note("random load (btnloadClick)", ratio, 2.0,
-         Format("%s; median %.3f ms", ReadsText(reads).c_str(), loads.Median() * 1e3));
+    state.counters["stock_ratio"] = stockRatios.alone.Median();
+    Note({"random load (btnloadClick)",
+          {"bare reads", ratio, 2.0},
+          {"stock window", stockRatios.alone.Median(), 1.1},
+          Format("%s; median %.3f ms; %s; %.2fx of it with both repaints", ReadsText(reads).c_str(),
+                 loads.Median() * 1e3, stock.c_str(), stockRatios.withPaint.Median())});
 }
 
 // ---- Payload files ----
@@ -282,25 +425,25 @@ void SetWorkedExample()
     Settle();
 }
 
-// The thirteen entries of a payload file of the current load, as text.
-QList<Entry> PayloadEntries()
+// The thirteen entries of a payload file of the load a window shows, as text: the
+// program's window or the stock window, whose controls have the same names.
+template <typename Window> QList<Entry> PayloadEntriesOf(const Window& w)
 {
-    const TForm1& f = Form();
-    const auto number = [](ScrollBar* s) { return QString::number(s->Position()); };
+    const auto number = [](const QScrollBar* s) { return QString::number(s->value()); };
     return {
-        {"Measure", "Unit", "kg"},
-        {"Salon", "Unit", "regular"},
-        {"Pax", "Pax_all", f.edt_pax->text()},
-        {"Pax", "First", number(f.ScrollBar1)},
-        {"Pax", "Buisness", number(f.ScrollBar2)},
-        {"Pax", "Econom", number(f.ScrollBar3)},
-        {"Pax", "Pax_weight", f.edt_pax_weight->text()},
-        {"Pax", "Pax_cargo", number(f.ScrollBar5)},
-        {"Load", "Cargo", number(f.ScrollBar4)},
-        {"Load", "Fuel", number(f.ScrollBar6)},
-        {"Load", "Payload", f.edt_weight->text()},
-        {"Load", "TOW", f.edt_mtow->text()},
-        {"Load", "ZFW", f.edt_zfw->text()},
+        {"Measure", "Unit", w.Radio_kg->isChecked() ? "kg" : "lbs"},
+        {"Salon", "Unit", w.Radioregular->isChecked() ? "regular" : "charter"},
+        {"Pax", "Pax_all", w.edt_pax->text()},
+        {"Pax", "First", number(w.ScrollBar1)},
+        {"Pax", "Buisness", number(w.ScrollBar2)},
+        {"Pax", "Econom", number(w.ScrollBar3)},
+        {"Pax", "Pax_weight", w.edt_pax_weight->text()},
+        {"Pax", "Pax_cargo", number(w.ScrollBar5)},
+        {"Load", "Cargo", number(w.ScrollBar4)},
+        {"Load", "Fuel", number(w.ScrollBar6)},
+        {"Load", "Payload", w.edt_weight->text()},
+        {"Load", "TOW", w.edt_mtow->text()},
+        {"Load", "ZFW", w.edt_zfw->text()},
     };
 }
 
@@ -331,35 +474,61 @@ QByteArray ReadWhole(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A save changes nothing on the screen: the stock window's save takes the entries from
+// its own controls and writes them as the floor does.
 void SavePayload(benchmark::State& state)
 {
     TForm1& f = Form();
     SetWorkedExample();
+    pairedControls->ShowOnStock(pairedControls->ProgramState());
+    Settle();
     const QString path = workFolder->filePath(QStringLiteral("saved.ksv"));
     const QString floorPath = workFolder->filePath(QStringLiteral("floor.ksv"));
-    const QList<Entry> entries = PayloadEntries();
+    const QString stockPath = workFolder->filePath(QStringLiteral("stock.ksv"));
+    const QList<Entry> entries = PayloadEntriesOf(f);
     dialogs.answer = path;
     const auto save = [&] { f.SavePayload1Click(f.SavePayload1); };
+    const auto stockSave = [&] { WritePayloadBare(stockPath, PayloadEntriesOf(*stockWindow)); };
     save();
     WritePayloadBare(floorPath, entries);
+    stockSave();
     const bool same = ReadWhole(path) == ReadWhole(floorPath);
+    const bool stockSame = ReadWhole(path) == ReadWhole(stockPath);
 
-    Samples saves, floors, ratios;
+    Samples saves, floors, ratios, stockRatios;
+    int round = 0;
     for (auto _ : state) {
-        const double t = TimeOf(save);
-        const double floor = TimeOf([&] { WritePayloadBare(floorPath, entries); });
+        double t = 0;
+        double floor = 0;
+        double stock = 0;
+        const auto program = [&] {
+            t = TimeProgram(save);
+            floor = TimeOf([&] { WritePayloadBare(floorPath, entries); });
+        };
+        if (round++ % 2 == 0) {
+            program();
+            stock = TimeStock(stockSave);
+        } else {
+            stock = TimeStock(stockSave);
+            program();
+        }
         saves.Add(t);
         floors.Add(floor);
         ratios.Add(t / floor);
+        stockRatios.Add(t / stock);
         state.SetIterationTime(t);
     }
     const double ratio = ratios.Median();
     state.counters["floor_us"] = floors.Median() * 1e6;
     state.counters["ratio"] = ratio;
-    Note("payload save (SavePayload1Click)", ratio, 2.0,
-         Format("floor: the same %lld entries written through IniFile%s; median %.3f ms",
-                static_cast<long long>(entries.size()), same ? "" : " (FILES DIFFER)",
-                saves.Median() * 1e3));
+    state.counters["stock_ratio"] = stockRatios.Median();
+    Note({"payload save (SavePayload1Click)",
+          {"bare writes", ratio, 2.0},
+          {"stock window", stockRatios.Median(), 1.1},
+          Format("floor: the same %lld entries written through IniFile%s; median %.3f ms; "
+                 "stock window: its controls' entries written so%s",
+                 static_cast<long long>(entries.size()), same ? "" : " (FILES DIFFER)",
+                 saves.Median() * 1e3, stockSame ? "" : " (FILES DIFFER)")});
 }
 
 void LoadPayload(benchmark::State& state)
@@ -367,7 +536,7 @@ void LoadPayload(benchmark::State& state)
     TForm1& f = Form();
     SetWorkedExample();
     const QString path = workFolder->filePath(QStringLiteral("load.ksv"));
-    const QList<Entry> entries = PayloadEntries();
+    const QList<Entry> entries = PayloadEntriesOf(f);
     WritePayloadBare(path, entries);
     const QString library = QStringLiteral(KESTAVO_BENCH_BIN_DIR "/Kestavo.dll");
     dialogs.answer = path;
@@ -377,29 +546,46 @@ void LoadPayload(benchmark::State& state)
     load();
     Settle();
     const ReadCount reads = CountSettingsReads(load, 1);
+    Settle();
+    const auto readFile = [&] { benchmark::DoNotOptimize(ReadPayloadBare(path, entries)); };
+    // The layout switch loads the picture library anew.
+    const auto readLibrary = [&] { benchmark::DoNotOptimize(ReadWhole(library)); };
+    const StockReplay replay(*pairedControls,
+                             {{"payload file", path, readFile, true},
+                              SettingsRead(),
+                              {"picture library", library, readLibrary}},
+                             load);
+    const std::string stock = StockText(replay, reads.required);
 
     Samples loads, floors, ratios;
+    StockRatios stockRatios;
+    int round = 0;
     for (auto _ : state) {
-        Settle();
-        const double t = TimeOf(load);
-        Settle();
-        const double floor = TimeOf([&] {
-            benchmark::DoNotOptimize(ReadPayloadBare(path, entries));
-            ReadSettings(reads.required);
-            // The layout switch loads the picture library anew.
-            benchmark::DoNotOptimize(ReadWhole(library));
+        double floor = 0;
+        const Round r = PairedRound(round++, Settle, load, replay, [&] {
+            floor = TimeOf([&] {
+                readFile();
+                ReadSettings(reads.required);
+                readLibrary();
+            });
         });
-        loads.Add(t);
+        loads.Add(r.program);
         floors.Add(floor);
-        ratios.Add(t / floor);
-        state.SetIterationTime(t);
+        ratios.Add(r.program / floor);
+        stockRatios.Add(r);
+        state.SetIterationTime(r.program);
     }
     const double ratio = ratios.Median();
     state.counters["floor_us"] = floors.Median() * 1e6;
     state.counters["ratio"] = ratio;
-    Note("payload load (LoadPayload1Click)", ratio, 2.0,
-         Format("floor: file read through IniFile, %s, picture library read; median %.3f ms",
-                ReadsText(reads).c_str(), loads.Median() * 1e3));
+    state.counters["stock_ratio"] = stockRatios.alone.Median();
+    Note({"payload load (LoadPayload1Click)",
+          {"bare reads", ratio, 2.0},
+          {"stock window", stockRatios.alone.Median(), 1.1},
+          Format("floor: file read through IniFile, %s, picture library read; median %.3f ms; "
+                 "%s; %.2fx of it with both repaints",
+                 ReadsText(reads).c_str(), loads.Median() * 1e3, stock.c_str(),
+                 stockRatios.withPaint.Median())});
 }
 
 // ---- Start-up and memory, in separate processes ----
@@ -476,26 +662,20 @@ void Startup(benchmark::State& state)
     state.counters["rss_MiB"] = kestavoRss.Median() / 1024;
     state.counters["bare_rss_MiB"] = bareRss.Median() / 1024;
     state.counters["rss_ratio"] = rssRatio;
-    // For scale: the same window showing one line of text pays for Qt's fonts too.
-    Note("start-up to the window shown", timeRatio, 1.3,
-         Format("median %.0f ms, bare window %.0f ms (%sx%s), with a line of text %.0f ms "
-                "(%.2fx)",
-                kestavoTimes.Median() * 1e3, bareTimes.Median() * 1e3,
-                bareArgs.size() > 1 ? bareArgs[1].c_str() : "?",
-                bareArgs.size() > 2 ? bareArgs[2].c_str() : "?", textTimes.Median() * 1e3,
-                kestavoTimes.Median() / textTimes.Median()));
-    Note("resident memory after start-up", rssRatio, 1.3,
-         Format("median %.1f MiB, bare window %.1f MiB, with a line of text %.1f MiB (%.2fx)",
-                kestavoRss.Median() / 1024, bareRss.Median() / 1024, textRss.Median() / 1024,
-                kestavoRss.Median() / textRss.Median()));
-    // The goals: against the window that shows text, which pays for Qt's font system as
-    // any window with text must (paired ratios, as above).
-    Note("start-up against the text window", textTimeRatios.Median(), 1.2,
-         Format("median of the paired ratios; %.0f ms and %.0f ms", kestavoTimes.Median() * 1e3,
-                textTimes.Median() * 1e3));
-    Note("memory against the text window", textRssRatios.Median(), 1.15,
-         Format("median of the paired ratios; %.1f MiB and %.1f MiB", kestavoRss.Median() / 1024,
-                textRss.Median() / 1024));
+    // Against the bare window, and against the same window showing one line of text, which
+    // pays for Qt's font system as any window with text must (the goals).
+    Note({"start-up to the window shown",
+          {"bare window", timeRatio, 1.3},
+          {"text window", textTimeRatios.Median(), 1.2},
+          Format("median %.0f ms, bare window %.0f ms (%sx%s), with a line of text %.0f ms",
+                 kestavoTimes.Median() * 1e3, bareTimes.Median() * 1e3,
+                 bareArgs.size() > 1 ? bareArgs[1].c_str() : "?",
+                 bareArgs.size() > 2 ? bareArgs[2].c_str() : "?", textTimes.Median() * 1e3)});
+    Note({"resident memory after start-up",
+          {"bare window", rssRatio, 1.3},
+          {"text window", textRssRatios.Median(), 1.15},
+          Format("median %.1f MiB, bare window %.1f MiB, with a line of text %.1f MiB",
+                 kestavoRss.Median() / 1024, bareRss.Median() / 1024, textRss.Median() / 1024)});
 }
 
 } // namespace
@@ -529,6 +709,19 @@ int main(int argc, char** argv)
 
     CreateForms();
     ShowMainForm();
+    // The stock window beside the program's, showing the same load sheet.
+    stockWindow = std::make_unique<StockWindow>();
+    stockWindow->Image1->setPixmap(Form().Image1->pixmap());
+    stockWindow->move(Form().frameGeometry().right() + 16, Form().frameGeometry().top());
+    stockWindow->show();
+    try {
+        pairedControls =
+            std::make_unique<PairedControls>(Form().centralwidget, stockWindow->centralwidget);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    pairedControls->ShowOnStock(pairedControls->ProgramState());
     Settle();
     CountHandlerRuns();
 
@@ -536,19 +729,19 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(c.name, EconomyStep, c)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond)
-            ->Iterations(2000);
+            ->Iterations(IterationsOr(2000));
     benchmark::RegisterBenchmark("random load", RandomLoad)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond)
-        ->Iterations(500);
+        ->Iterations(IterationsOr(500));
     benchmark::RegisterBenchmark("payload save", SavePayload)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond)
-        ->Iterations(500);
+        ->Iterations(IterationsOr(500));
     benchmark::RegisterBenchmark("payload load", LoadPayload)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond)
-        ->Iterations(500);
+        ->Iterations(IterationsOr(500));
     benchmark::RegisterBenchmark("start-up", Startup)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
@@ -556,6 +749,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     PrintSummary();
 
+    pairedControls.reset();
+    stockWindow.reset();
     DestroyForms();
     SetDialogs(nullptr);
     SetRandomSource(nullptr);
