@@ -73,8 +73,9 @@ struct FileInfo {
     // Permission bits (07777). Windows: 0444 for a read-only file, else 0666 (0777 for a
     // folder).
     unsigned mode = 0;
-    // Owner and group. A system without numeric owners gives CurrentUser() and 0 for every
-    // file, so that every file reads as one of ours.
+    // Owner and group. A system without numeric owners (Windows: SIDs) gives CurrentUser()
+    // for a file of this process's user and another number for another user's (where it
+    // cannot tell, CurrentUser()), and 0 for the group: the shared code only compares them.
     quint32 owner = 0;
     quint32 group = 0;
     quint64 links = 1; // names of the file (hard links)
@@ -141,7 +142,7 @@ int TryLock(const FileHandle& file);
 int SetMode(const FileHandle& file, unsigned mode);
 int SetMode(const QByteArray& path, unsigned mode);
 // Gives an open file another owner and group. ENOTSUP where there are no numeric owners
-// (never asked there: every file reads as the current user's).
+// (asked only for another user's file: the shared code then writes that file in place).
 int SetOwner(const FileHandle& file, quint32 owner, quint32 group);
 
 // A file's extended attributes by name (ACLs among them, as system.posix_acl_*). Reading
@@ -174,6 +175,8 @@ int RenameReplacing(const QByteArray& from, const QByteArray& to);
 // SetExchangeCall's seam.
 int ExchangeNames(const QByteArray& a, const QByteArray& b);
 // Gives the file `existing` the name `name` too, never replacing: EEXIST when it is taken.
+// Where the file system has no second names (FAT) it may move the file instead, never
+// replacing either: the shared code only removes the old name afterwards, if it is there.
 int LinkName(const QByteArray& existing, const QByteArray& name);
 // Removes a name (of a file, not a folder).
 int RemoveName(const QByteArray& path);
