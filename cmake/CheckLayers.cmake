@@ -13,10 +13,13 @@
 #   (platform/, model/), or a Qt Widgets one in pictures/. Qt's include folders, when
 #   given, name every such header; without them only <QtGui/...> and <QtWidgets/...> are
 #   recognised.
-# - it includes a header of an operating system (<unistd.h>, <sys/...>, ...), calls a
-#   POSIX function (::open, fsync, localtime_r, ...) or asks which system it is built for
-#   (#ifdef _WIN32, Q_OS_...) outside that system's own files: only a file named
-#   ..._posix.cpp may, and CMake compiles it for POSIX systems alone.
+# - it includes a header of an operating system (<unistd.h>, <sys/...>, <windows.h>, ...),
+#   calls a POSIX function (::open, fsync, localtime_r, ...) or asks which system it is
+#   built for (#ifdef _WIN32, Q_OS_...) outside that system's own files: only a file named
+#   ..._posix.cpp may use POSIX, only one named ..._win.cpp Windows, and CMake compiles
+#   each for its own system alone.
+# - it turns a path into the system's bytes or back by itself (QFile::encodeName,
+#   decodeName) instead of through the door of platform/Paths.h, whose OS files do that.
 # Run as: cmake -DSOURCE_DIR=<source folder> [-DQT_INCLUDE_DIRS=<Qt's include folders>]
 #         -P CheckLayers.cmake
 set(layers platform pictures controls model ui)
@@ -44,8 +47,9 @@ foreach(dir IN LISTS QT_INCLUDE_DIRS)
   endif()
 endforeach()
 
-# The headers of POSIX and Linux beyond the C and C++ standards.
-set(os_headers "(unistd|fcntl|pwd|grp|dirent|iconv|dlfcn|poll|termios|spawn|syslog|pthread|sched|utime|libgen|fnmatch|glob|wordexp|langinfo|netdb|semaphore|strings|signal|(sys|linux|asm|bits|arpa|net|netinet)/[^>\"]+)\\.h")
+# The headers of POSIX and Linux beyond the C and C++ standards, and those of Windows.
+set(posix_headers "(unistd|fcntl|pwd|grp|dirent|iconv|dlfcn|poll|termios|spawn|syslog|pthread|sched|utime|libgen|fnmatch|glob|wordexp|langinfo|netdb|semaphore|strings|signal|(sys|linux|asm|bits|arpa|net|netinet)/[^>\"]+)\\.h")
+set(win_headers "([Ww]indows|[Ww]in[a-z0-9]+|fileapi|handleapi|processthreadsapi|sysinfoapi|shlobj|shellapi|shlwapi|knownfolders|aclapi|sddl|io|direct|process|ntdef|ntstatus)\\.h")
 # POSIX calls: the everyday names only as the global ones (::open), the others however
 # they are called.
 set(os_calls_global "open|close|read|write|stat|lstat|fstat|link|unlink|rename|chmod|chown|mkdir|rmdir|access|pipe|dup|fork|kill|sync|truncate")
@@ -62,9 +66,12 @@ endfunction()
 foreach(layer IN LISTS layers)
   file(GLOB_RECURSE sources ${SOURCE_DIR}/${layer}/*.cpp ${SOURCE_DIR}/${layer}/*.h)
   foreach(source IN LISTS sources)
-    set(os_file FALSE)
+    set(posix_file FALSE)
+    set(win_file FALSE)
     if(source MATCHES "_posix\\.cpp$")
-      set(os_file TRUE)
+      set(posix_file TRUE)
+    elseif(source MATCHES "_win\\.cpp$")
+      set(win_file TRUE)
     endif()
     file(STRINGS ${source} lines)
     foreach(line IN LISTS lines)
@@ -77,7 +84,9 @@ foreach(layer IN LISTS layers)
           fault(${source} "${line}")
         elseif(header MATCHES "^${platform_internal}$" AND NOT layer STREQUAL "platform")
           fault(${source} "${line}")
-        elseif(NOT os_file AND header MATCHES "^${os_headers}$")
+        elseif(NOT posix_file AND header MATCHES "^${posix_headers}$")
+          fault(${source} "${line}")
+        elseif(NOT win_file AND header MATCHES "^${win_headers}$")
           fault(${source} "${line}")
         elseif(DEFINED no_qt_${layer})
           foreach(module QtGui QtWidgets)
@@ -91,7 +100,7 @@ foreach(layer IN LISTS layers)
         endif()
         continue()
       endif()
-      if(os_file)
+      if(posix_file)
         continue()
       endif()
       # Code only: comments and the text of strings go.
@@ -99,7 +108,8 @@ foreach(layer IN LISTS layers)
       string(REGEX REPLACE "//.*" "" code "${code}")
       if(code MATCHES "(^|[^A-Za-z0-9_:.>])::(${os_calls_global})[ \t]*\\("
          OR code MATCHES "(^|[^A-Za-z0-9_:.>])(::)?(${os_calls})[ \t]*\\("
-         OR code MATCHES "^[ \t]*#.*(${os_macros})")
+         OR code MATCHES "^[ \t]*#.*(${os_macros})"
+         OR code MATCHES "(encode|decode)Name[ \t]*\\(")
         fault(${source} "${line}")
       endif()
     endforeach()
@@ -108,5 +118,6 @@ endforeach()
 
 if(faults)
   message(FATAL_ERROR "A file breaks the layering (a layer above, Qt's GUI below the "
-                      "windows, or an operating system outside its own files):\n${faults}")
+                      "windows, an operating system outside its own files, or a path past "
+                      "the door of platform/Paths.h):\n${faults}")
 endif()
