@@ -692,7 +692,7 @@ int main(int argc, char** argv)
     workFolder = std::make_unique<QTemporaryDir>();
     if (!config.isValid() || !workFolder->isValid())
         return 1;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    qputenv("XDG_CONFIG_HOME", NativePath(config.path()));
     QDir::setCurrent(workFolder->path());
     InitExecutablePath();
 

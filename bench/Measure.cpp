@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Measure.h"
 
-#include <QFile>
+#include "platform/Paths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +22,8 @@ double Samples::Percentile(double p) const
 OpenCounter::OpenCounter(const QString& path)
 {
     fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd_ < 0 || ::inotify_add_watch(fd_, QFile::encodeName(path).constData(),
-                                       IN_OPEN | IN_CLOSE_NOWRITE) < 0)
+    if (fd_ < 0 ||
+        ::inotify_add_watch(fd_, NativePath(path).constData(), IN_OPEN | IN_CLOSE_NOWRITE) < 0)
         throw std::runtime_error("inotify: cannot watch " + path.toStdString());
 }
 

@@ -3,7 +3,7 @@
 // crash or an exit.
 
 #include "FuzzFile.h"
-#include "platform/Jpeg.h"
+#include "pictures/Jpeg.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // pictures taken from whatever it accepted.
 
 #include "FuzzFile.h"
-#include "platform/PictureLibrary.h"
+#include "pictures/PictureLibrary.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,8 +9,6 @@
 #include "platform/FileWrite.h"
 #include "platform/Paths.h"
 
-#include <QFile>
-
 #include <cerrno>
 
 namespace {
@@ -28,9 +26,9 @@ bool IsBlank(QChar c)
 void KeepOriginal(const QString& path)
 {
     const QByteArray copy =
-        ResolveSymbolicLinks(QFile::encodeName(path)) + QByteArrayLiteral(".kestavo-original");
-    const QString shown = QFile::decodeName(copy);
-    const int error = CopyFileOnce(QFile::encodeName(path), copy);
+        ResolveSymbolicLinks(NativePath(path)) + QByteArrayLiteral(".kestavo-original");
+    const QString shown = ShownPath(copy);
+    const int error = CopyFileOnce(NativePath(path), copy);
     // Someone else's file under the copy's name is not the aircraft's own: restoring it
     // would install their content.
     if (error == EEXIST)

@@ -3,9 +3,9 @@
 
 #include "platform/FileErrors.h"
 #include "platform/FileWrite.h"
+#include "platform/Paths.h"
 
 #include <QByteArrayView>
-#include <QFile>
 #include <QList>
 
 #include <limits>
@@ -277,10 +277,7 @@ IniFile::IniFile(QByteArray path, qint64 sizeLimit) : path_(std::move(path)), si
 {
 }
 
-IniFile::IniFile(const QString& path, qint64 sizeLimit)
-    : IniFile(QFile::encodeName(path), sizeLimit)
-{
-}
+IniFile::IniFile(const QString& path, qint64 sizeLimit) : IniFile(NativePath(path), sizeLimit) {}
 
 void IniFile::Load()
 {
@@ -301,7 +298,7 @@ void IniFile::Load()
 
 void IniFile::RaiseWriteError() const
 {
-    ::RaiseWriteError(QFile::decodeName(path_));
+    ::RaiseWriteError(ShownPath(path_));
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& def)

@@ -7,8 +7,7 @@
 #include "platform/FileAttributes.h"
 #include "platform/FileErrors.h"
 #include "platform/FileWrite.h"
-
-#include <QFile>
+#include "platform/Paths.h"
 
 #include <variant>
 
@@ -93,7 +92,7 @@ PayloadEntries ReadPayloadFile(const QString& path)
 
 void SavePayloadFile(const QString& path, const PayloadEntries& entries)
 {
-    if (const int error = WriteRefusal(QFile::encodeName(path)))
+    if (const int error = WriteRefusal(NativePath(path)))
         RaiseFileError(error, path);
     // Built from nothing, so the file holds only these entries whatever it held before;
     // the old file is replaced only once the new content is complete.

@@ -6,8 +6,9 @@
 #include <functional>
 
 // The current date in the user's short date format and the current time in the user's
-// long time format: strftime's "%x" and "%X" under the LC_TIME settings of the
-// environment, taken at the first call; the clock is read afresh each time.
+// long time format; the clock is read afresh each time. On Linux strftime's "%x" and "%X"
+// under the LC_TIME settings of the environment, taken at the first call
+// (Clock_posix.cpp).
 QString ShortDateText();
 QString LongTimeText();
 

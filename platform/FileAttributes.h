@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The platform's read-only attribute, on permission bits. Through a symbolic link both
@@ -26,3 +27,6 @@ bool RestoreMode(const QString& path, unsigned mode);
 
 // The size of a regular file, -1 for anything else.
 qint64 RegularFileSize(const QString& path);
+
+// Whether `path` (the system's bytes) names a regular file, through symbolic links.
+bool IsRegularFile(const QByteArray& path);

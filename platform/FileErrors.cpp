@@ -2,25 +2,26 @@
 #include "platform/FileErrors.h"
 
 #include "platform/AppError.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <sys/stat.h>
 
 namespace {
 bool FolderExists(const QString& path)
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    struct stat st {};
-    return ::stat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    FileInfo info;
+    return InfoOf(NativePath(QFileInfo(path).absolutePath()), info) == 0 &&
+           info.kind == FileKind::Folder;
 }
 } // namespace
 
 QString FileErrorMessage(int errnoValue, const QString& path)
 {
-    switch (errnoValue) {
+    // The codes of one system only (a quota reached) mean what a portable one does.
+    switch (PortableErrno(errnoValue)) {
     case ENOENT:
         // A missing folder is a bad name, not a missing file.
         if (FolderExists(path))
@@ -41,7 +42,6 @@ QString FileErrorMessage(int errnoValue, const QString& path)
         return QStringLiteral("File access denied");
     case ENOSPC:
     case EFBIG:
-    case EDQUOT:
         return QStringLiteral("Disk full");
     default:
         return QStringLiteral("I/O error %1").arg(errnoValue);

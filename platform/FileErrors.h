@@ -3,8 +3,10 @@
 
 #include <QString>
 
-// The messages of the platform's file errors, from an errno value. `path` is the file
-// the failed call was about; it decides between "File not found" and "Invalid filename".
+// The messages of the platform's file errors, from an errno value: where the errno values
+// that the file code of platform/ passes around become the program's error. `path` is the
+// file the failed call was about; it decides between "File not found" and "Invalid
+// filename".
 QString FileErrorMessage(int errnoValue, const QString& path);
 
 // Raises AppError with FileErrorMessage(errnoValue, path).

@@ -6,10 +6,14 @@
 #include <QByteArray>
 #include <QString>
 
-// Reading and writing whole files. Paths are the system's bytes (QFile::encodeName of a
-// path the user chose; a folder from the environment as it came, even when it is not
-// UTF-8), taken through symbolic links to their targets (a link stays a link). A program
-// that reports a save has it on the disk.
+#include <memory>
+
+class FileHandle;
+
+// Reading and writing whole files. Paths are the system's bytes (NativePath of a path the
+// user chose; a folder from the environment as it came, even when it is not UTF-8), taken
+// through symbolic links to their targets (a link stays a link). A program that reports a
+// save has it on the disk.
 //
 // Temporary files are ours alone: they have unpredictable names, are unnamed where the
 // file system allows, are locked while in use, and the next replacement or copy in their
@@ -94,16 +98,17 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
 private:
-    int fd_ = -1;
+    std::unique_ptr<FileHandle> file_;
 };
 
-// The call that flushes a file or a folder to the disk (fsync); 0 or -1 with errno set.
-// Tests put a failing one in its place; nullptr restores fsync.
-using SyncCall = int (*)(int fd);
+// The call that flushes an open file or folder to the disk; 0 or the errno value. Tests
+// put a failing one in its place (the real one is FlushFile of platform/FileSystem.h);
+// nullptr restores it.
+using SyncCall = int (*)(const FileHandle& file);
 void SetSyncCall(SyncCall call);
 
-// The call that swaps two names atomically (renameat2 with RENAME_EXCHANGE); 0 or -1
-// with errno set (EINVAL where the file system cannot). Tests put another in its place;
-// nullptr restores renameat2.
-using ExchangeCall = int (*)(const char* from, const char* to);
+// The call that swaps two names atomically; 0 or the errno value (EINVAL, ENOSYS or
+// ENOTSUP where it cannot). Tests put another in its place (the real one is ExchangeNames
+// of platform/FileSystem.h); nullptr restores it.
+using ExchangeCall = int (*)(const QByteArray& from, const QByteArray& to);
 void SetExchangeCall(ExchangeCall call);

@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Paths.h"
 
-#include <QFile>
-#include <QList>
-#include <QtGlobal>
+#include "platform/FileSystem.h"
+#include "platform/System.h"
 
-#include <cerrno>
-#include <climits>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QList>
+
+#include <algorithm>
 
 namespace {
 QByteArray& StoredExecutablePath()
@@ -20,24 +17,16 @@ QByteArray& StoredExecutablePath()
 
 bool IsFolder(const QByteArray& path)
 {
-    struct stat st {};
-    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-QByteArray HomeFolder()
-{
-    QByteArray home = qgetenv("HOME");
-    if (home.startsWith('/'))
-        return home;
-    const struct passwd* entry = ::getpwuid(::getuid());
-    return entry && entry->pw_dir ? QByteArray(entry->pw_dir) : QByteArray("/");
+    FileInfo info;
+    return InfoOf(path, info) == 0 && info.kind == FileKind::Folder;
 }
 
 // Takes "." and ".." out of an absolute path, by its letters as QDir::cleanPath does.
 QByteArray CleanPath(const QByteArray& path)
 {
+    const qsizetype root = PathRootLength(path);
     QList<QByteArray> parts;
-    for (const QByteArray& part : path.split('/')) {
+    for (const QByteArray& part : path.sliced(root).split('/')) {
         if (part.isEmpty() || part == ".")
             continue;
         if (part == "..") {
@@ -47,36 +36,17 @@ QByteArray CleanPath(const QByteArray& path)
         }
         parts.append(part);
     }
-    return '/' + parts.join('/');
+    QByteArray rootPart = path.first(root);
+    if (!rootPart.endsWith('/'))
+        rootPart += '/';
+    return rootPart + parts.join('/');
 }
 
-QByteArray CurrentFolder()
+bool IsAbsolute(const QByteArray& path)
 {
-    QByteArray folder(PATH_MAX, '\0');
-    if (!::getcwd(folder.data(), size_t(folder.size())))
-        return ".";
-    folder.truncate(qstrlen(folder.constData()));
-    return folder;
-}
-
-QByteArray ReadLink(const QByteArray& link)
-{
-    QByteArray target(PATH_MAX, '\0');
-    const ssize_t size = ::readlink(link.constData(), target.data(), size_t(target.size()));
-    target.truncate(size > 0 ? size : 0);
-    return target;
+    return PathRootLength(path) > 0;
 }
 } // namespace
-
-QByteArray WindowsDirectory()
-{
-    // Asked for at every read of the settings file, several times per slider step: it
-    // looks at nothing on the disk.
-    QByteArray dir = qgetenv("XDG_CONFIG_HOME");
-    if (!dir.startsWith('/'))
-        dir = HomeFolder() + "/.config";
-    return dir;
-}
 
 void MakeFolders(const QByteArray& path)
 {
@@ -85,17 +55,12 @@ void MakeFolders(const QByteArray& path)
     const QByteArray parent = FolderOf(path);
     if (parent != path)
         MakeFolders(parent);
-    ::mkdir(path.constData(), 0777);
+    static_cast<void>(MakeFolder(path));
 }
 
 void InitExecutablePath(const QByteArray& link)
 {
-    QByteArray path = ReadLink(link);
-    // After an upgrade while running, the link names the replaced file.
-    const QByteArray deleted = " (deleted)";
-    if (path.endsWith(deleted))
-        path.chop(deleted.size());
-    StoredExecutablePath() = path;
+    StoredExecutablePath() = ExecutablePathFromSystem(link);
 }
 
 QByteArray NativeExecutablePath()
@@ -107,21 +72,22 @@ QByteArray NativeExecutablePath()
 
 QString ExecutablePath()
 {
-    return QFile::decodeName(NativeExecutablePath());
+    return ShownPath(NativeExecutablePath());
 }
 
 QByteArray FolderOf(const QByteArray& path)
 {
+    const qsizetype root = PathRootLength(path);
     QByteArray folder = path;
-    while (folder.size() > 1 && folder.endsWith('/'))
+    while (folder.size() > root && folder.size() > 1 && folder.endsWith('/'))
         folder.chop(1);
     const qsizetype slash = folder.lastIndexOf('/');
     if (slash < 0)
-        return ".";
-    folder.truncate(slash);
-    while (folder.size() > 1 && folder.endsWith('/'))
+        return root > 0 ? path.first(root) : QByteArray(".");
+    folder.truncate(std::max(slash, root));
+    while (folder.size() > root && folder.size() > 1 && folder.endsWith('/'))
         folder.chop(1);
-    return folder.isEmpty() ? QByteArray("/") : folder;
+    return folder.isEmpty() ? path.first(root) : folder;
 }
 
 QByteArray FileNameOf(const QByteArray& path)
@@ -133,16 +99,16 @@ QByteArray ResolveSymbolicLinks(const QByteArray& path)
 {
     QByteArray name = path;
     for (int depth = 0; depth < 128; ++depth) {
-        struct stat st {};
-        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        FileInfo info;
+        if (LinkInfoOf(name, info) != 0 || info.kind != FileKind::Link)
             return name;
-        const QByteArray target = ReadLink(name);
-        if (target.isEmpty())
+        QByteArray target;
+        if (ReadLinkTarget(name, target) != 0 || target.isEmpty())
             return name;
-        QByteArray joined = target.startsWith('/') ? target : FolderOf(name) + '/' + target;
-        if (!joined.startsWith('/'))
+        QByteArray joined = IsAbsolute(target) ? target : FolderOf(name) + '/' + target;
+        if (!IsAbsolute(joined))
             joined = CurrentFolder() + '/' + joined;
-        name = joined.startsWith('/') ? CleanPath(joined) : joined;
+        name = IsAbsolute(joined) ? CleanPath(joined) : joined;
     }
     return path;
 }

@@ -5,7 +5,16 @@
 #include <QString>
 
 // Paths here are the system's bytes: a folder name that is not UTF-8 does not survive the
-// trip through QString.
+// trip through QString. Every path crosses between the program's strings and the system
+// through the two doors below, and nowhere else.
+
+// A path as the system's bytes: on Linux as the system encodes file names (UTF-8); on
+// Windows UTF-8 too, with a backslash turned into '/' (a legal character of a Linux file name,
+// it stays there). The wide names of Windows are made from these bytes in its own files,
+// never through the ANSI code page.
+QByteArray NativePath(const QString& path);
+// A path of the system's bytes as the program shows and keeps it.
+QString ShownPath(const QByteArray& path);
 
 // The folder that plays the part of the Windows directory: $XDG_CONFIG_HOME, else
 // $HOME/.config (the home from the password database when HOME is unset). Only asked:
@@ -16,16 +25,17 @@ QByteArray WindowsDirectory();
 // shows at the first write into it.
 void MakeFolders(const QByteArray& path);
 
-// The executable's own full path, read once from /proc/self/exe at start-up.
+// The executable's own full path, asked of the system once at start-up (on Linux
+// /proc/self/exe).
 QString ExecutablePath();
 // The same path as the bytes the system gave: the one to build file paths from.
 QByteArray NativeExecutablePath();
-// Reads it from the link `link` (the process's own, except in tests); called once by the
-// start-up (later upgrades of the file do not change it).
-void InitExecutablePath(const QByteArray& link = "/proc/self/exe");
+// Asks for it: from the symbolic link `link` (tests), else the process's own; called once by
+// the start-up (later upgrades of the file do not change it).
+void InitExecutablePath(const QByteArray& link = QByteArray());
 
-// The folder part of a path ("." for a bare name, "/" for a file in the root) and its
-// last part.
+// The folder part of a path ("." for a bare name, the root itself for a file in the root:
+// "/" on Linux) and its last part.
 QByteArray FolderOf(const QByteArray& path);
 QByteArray FileNameOf(const QByteArray& path);
 

@@ -6,7 +6,9 @@
 #include "model/Globals.h"
 #include "model/SettingsFile.h"
 #include "platform/Conversions.h"
+#include "platform/FileSystem.h"
 #include "platform/FileWrite.h"
+#include "platform/Paths.h"
 #include "ui/form1/Unit1.h"
 
 #include <QDir>
@@ -83,12 +85,12 @@ QByteArray Replaced(QByteArray bytes, const QByteArray& from, const QByteArray& 
 mode_t ModeOf(const QString& path)
 {
     struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+    return ::stat(NativePath(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 void SetMode(const QString& path, mode_t mode)
 {
-    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode), 0);
+    QCOMPARE(::chmod(NativePath(path).constData(), mode), 0);
 }
 
 void Save()
@@ -649,7 +651,7 @@ void TestAircraftCfg::faults_data()
              const QString copy = file + QStringLiteral(".kestavo-original");
              AppFixture::WriteFile(copy, "[WEIGHT_AND_BALANCE]\r\nempty_weight = 1\r\n");
              if (::geteuid() == kNobody ||
-                 ::chown(QFile::encodeName(copy).constData(), kNobody, kNobody) != 0) {
+                 ::chown(NativePath(copy).constData(), kNobody, kNobody) != 0) {
                  QFile::remove(copy);
                  return ArrangedFault{QString(), [] {}};
              }
@@ -741,10 +743,7 @@ void TestAircraftCfg::failingSync()
     const QMap<QString, QByteArray> before = FolderSnapshot(folder);
     Form1->edt_zfw->SetText(QStringLiteral("255800"));
     {
-        SetSyncCall([](int) {
-            errno = ENOSPC;
-            return -1;
-        });
+        SetSyncCall([](const FileHandle&) { return ENOSPC; });
         const auto restore = qScopeGuard([] { SetSyncCall(nullptr); });
         Save();
     }
@@ -787,12 +786,10 @@ void TestAircraftCfg::folderFlushFailsAfterTheRename()
     exchanges = 0;
     static int kind = 0;
     kind = exchange;
-    SetExchangeCall([](const char* from, const char* to) {
-        if (kind == 1 || (kind == 2 && exchanges++ > 0)) {
-            errno = kind == 1 ? EINVAL : EIO;
-            return -1;
-        }
-        return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE);
+    SetExchangeCall([](const QByteArray& from, const QByteArray& to) {
+        if (kind == 1 || (kind == 2 && exchanges++ > 0))
+            return kind == 1 ? EINVAL : EIO;
+        return ExchangeNames(from, to);
     });
     SetSyncCall(FailingFolderSync);
     const auto restore = qScopeGuard([] {

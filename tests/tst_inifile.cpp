@@ -3,6 +3,7 @@
 #include "model/IniFile.h"
 #include "platform/FileErrors.h"
 #include "platform/FileWrite.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +42,7 @@ QByteArray ReadBytes(const QString& path)
 struct stat StatOf(const QString& path)
 {
     struct stat st {};
-    ::stat(QFile::encodeName(path).constData(), &st);
+    ::stat(NativePath(path).constData(), &st);
     return st;
 }
 
@@ -447,12 +448,12 @@ void TestIniFile::symbolicLinkKeepsTargetAndOwner()
     QVERIFY(QDir(dir_->path()).mkdir("sim"));
     const QString target = Path("sim/AirCraft.cfg");
     WriteBytes(target, "[WEIGHT_AND_BALANCE]\r\nempty_weight=1.000000\r\n");
-    QVERIFY(::chmod(QFile::encodeName(target).constData(), 0640) == 0);
+    QVERIFY(::chmod(NativePath(target).constData(), 0640) == 0);
     // Root editing a user's file must leave it the user's.
     const bool root = ::geteuid() == 0;
     const uid_t owner = root ? 4242 : ::geteuid();
     const gid_t group = root ? 4243 : ::getegid();
-    QVERIFY(::chown(QFile::encodeName(target).constData(), owner, group) == 0);
+    QVERIFY(::chown(NativePath(target).constData(), owner, group) == 0);
     QVERIFY(QFile::link("sim/AirCraft.cfg", Path("link.cfg"))); // relative, as users make them
 
     IniFile ini(Path("link.cfg"));
@@ -485,9 +486,8 @@ void TestIniFile::lockedFolderIsWrittenInPlace()
     const QString file = Path("a.ini");
     WriteBytes(file, old);
     const ino_t inode = StatOf(file).st_ino;
-    QVERIFY(::chmod(QFile::encodeName(dir_->path()).constData(), 0500) == 0);
-    const auto unlock =
-        qScopeGuard([&] { ::chmod(QFile::encodeName(dir_->path()).constData(), 0700); });
+    QVERIFY(::chmod(NativePath(dir_->path()).constData(), 0500) == 0);
+    const auto unlock = qScopeGuard([&] { ::chmod(NativePath(dir_->path()).constData(), 0700); });
     QString message;
     {
         const DacOverrideDropped dropped;
@@ -619,15 +619,10 @@ void TestIniFile::writeInPlace()
     const QByteArray old = "[S]\r\nk=123456\r\n";
     const QString file = Path("a.ini");
     WriteBytes(file, old);
-    QCOMPARE(
-        ::link(QFile::encodeName(file).constData(), QFile::encodeName(Path("b.ini")).constData()),
-        0);
+    QCOMPARE(::link(NativePath(file).constData(), NativePath(Path("b.ini")).constData()), 0);
     const ino_t inode = StatOf(file).st_ino;
     if (syncFails)
-        SetSyncCall([](int) {
-            errno = EIO;
-            return -1;
-        });
+        SetSyncCall([](const FileHandle&) { return EIO; });
     const auto restore = qScopeGuard([] { SetSyncCall(nullptr); });
     IniFile ini(file);
     ini.WriteString("S", "k", value);
@@ -647,9 +642,8 @@ void TestIniFile::killDuringWriteInPlace()
     const QByteArray old = "[S]\r\nk=" + QByteArray(4000, 'o') + "\r\n";
     const QString file = Path("a.ini");
     WriteBytes(file, old);
-    QVERIFY(::chmod(QFile::encodeName(dir_->path()).constData(), 0500) == 0);
-    const auto unlock =
-        qScopeGuard([&] { ::chmod(QFile::encodeName(dir_->path()).constData(), 0700); });
+    QVERIFY(::chmod(NativePath(dir_->path()).constData(), 0500) == 0);
+    const auto unlock = qScopeGuard([&] { ::chmod(NativePath(dir_->path()).constData(), 0700); });
     {
         const DacOverrideDropped dropped;
         if (!PermissionsEnforced())
@@ -694,7 +688,7 @@ void TestIniFile::staleTemporariesGo()
     };
     for (const QString& name : stale + kept)
         WriteBytes(Path(name), "old");
-    const int inUse = ::open(QFile::encodeName(Path(kept.first())).constData(), O_RDONLY);
+    const int inUse = ::open(NativePath(Path(kept.first())).constData(), O_RDONLY);
     QVERIFY(inUse >= 0);
     QCOMPARE(::flock(inUse, LOCK_EX), 0);
     const auto release = qScopeGuard([inUse] { ::close(inUse); });
@@ -757,7 +751,7 @@ void TestIniFile::faultGuardsWork()
 
     struct rlimit before {};
     ::getrlimit(RLIMIT_FSIZE, &before);
-    const QByteArray name = QFile::encodeName(Path("big.bin"));
+    const QByteArray name = NativePath(Path("big.bin"));
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     QVERIFY(fd >= 0);
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });

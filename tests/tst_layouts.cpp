@@ -2,7 +2,7 @@
 #include "harness/AppFixture.h"
 #include "harness/FileFaults.h"
 #include "model/Globals.h"
-#include "platform/PictureLibrary.h"
+#include "pictures/PictureLibrary.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/form1/Layouts.h"

@@ -4,6 +4,7 @@
 #include "harness/FileFaults.h"
 #include "model/Globals.h"
 #include "model/PayloadFile.h"
+#include "platform/Paths.h"
 #include "ui/form1/Unit1.h"
 
 #include <QDir>
@@ -562,7 +563,7 @@ void TestPayload::hostileLoads()
     } else if (kind == u"folder") {
         QVERIFY(QDir().mkdir(path));
     } else if (kind == u"fifo") {
-        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+        QVERIFY(::mkfifo(NativePath(path).constData(), 0644) == 0);
     } else if (kind == u"at limit") {
         WriteFile(path, padded(kPayloadFileSizeLimit));
         QCOMPARE(QFileInfo(path).size(), kPayloadFileSizeLimit);

@@ -6,6 +6,7 @@
 #include "model/Globals.h"
 #include "model/SettingsFile.h"
 #include "platform/AppError.h"
+#include "platform/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,7 +91,7 @@ void TestProcesses::init()
     config_ = std::make_unique<QTemporaryDir>();
     QVERIFY(config_->isValid());
     // The writers inherit it, so that every copy uses the same settings file.
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_->path()));
+    qputenv("XDG_CONFIG_HOME", NativePath(config_->path()));
     ResetGlobals();
 }
 

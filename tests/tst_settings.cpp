@@ -4,9 +4,9 @@
 #include "model/Globals.h"
 #include "model/IniFile.h"
 #include "model/SettingsFile.h"
+#include "pictures/PictureLibrary.h"
 #include "platform/AppError.h"
 #include "platform/Paths.h"
-#include "platform/PictureLibrary.h"
 #include "ui/Unit3.h"
 #include "ui/form1/Unit1.h"
 
@@ -131,7 +131,7 @@ void TestSettings::missingSettingsFolderIsAnError()
 {
     // The config folder vanishes under the program: the file cannot be created.
     const QString gone = ConfigDir() + QStringLiteral("/gone");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(gone + QStringLiteral("/sub")));
+    qputenv("XDG_CONFIG_HOME", NativePath(gone + QStringLiteral("/sub")));
     QDir(gone).removeRecursively();
     QFile::remove(gone);
     QVERIFY(QFile(gone).open(QIODevice::WriteOnly)); // a file where the folder should be
@@ -218,8 +218,8 @@ void TestSettings::handEditedSettingsFile()
 // library beside it.
 void TestSettings::nonUtf8InstallFolder()
 {
-    const QByteArray folder = QFile::encodeName(WorkDir()) + "/kestavo-\xFF\xFE";
-    QVERIFY(QFile::encodeName(WorkDir() + u'/' + NonUtf8Name()) != folder); // lost in a QString
+    const QByteArray folder = NativePath(WorkDir()) + "/kestavo-\xFF\xFE";
+    QVERIFY(NativePath(WorkDir() + u'/' + NonUtf8Name()) != folder); // lost in a QString
     QCOMPARE(::mkdir(folder.constData(), 0755), 0);
     const QString library = QCoreApplication::applicationDirPath() + QStringLiteral("/Kestavo.dll");
     QFile source(library);
@@ -231,7 +231,7 @@ void TestSettings::nonUtf8InstallFolder()
     QCOMPARE(::fwrite(bytes.constData(), 1, size_t(bytes.size()), out), size_t(bytes.size()));
     QCOMPARE(::fclose(out), 0);
     // The process's own link stands in for /proc/self/exe.
-    const QByteArray link = QFile::encodeName(WorkDir()) + "/exe";
+    const QByteArray link = NativePath(WorkDir()) + "/exe";
     QCOMPARE(::symlink((folder + "/Kestavo").constData(), link.constData()), 0);
     const auto restore = qScopeGuard([] { InitExecutablePath(); });
 
@@ -245,7 +245,7 @@ void TestSettings::nonUtf8InstallFolder()
 // there, not into a look-alike folder with U+FFFD in its name.
 void TestSettings::nonUtf8ConfigFolder()
 {
-    const QByteArray folder = QFile::encodeName(WorkDir()) + "/config-\xFF\xFE";
+    const QByteArray folder = NativePath(WorkDir()) + "/config-\xFF\xFE";
     qputenv("XDG_CONFIG_HOME", folder);
     Form1->Settings1->trigger();
     Form3->ScrollPerson->setValue(100);
@@ -253,7 +253,7 @@ void TestSettings::nonUtf8ConfigFolder()
     ExpectBoxes({InfoBox(QStringLiteral("Настройки сохранены"))});
 
     QList<QByteArray> made;
-    DIR* dir = ::opendir(QFile::encodeName(WorkDir()).constData());
+    DIR* dir = ::opendir(NativePath(WorkDir()).constData());
     QVERIFY(dir);
     while (const dirent* entry = ::readdir(dir))
         if (entry->d_name[0] != '.')
@@ -276,7 +276,7 @@ void TestSettings::lockHeldByAnotherCopy()
 {
     const QByteArray old = "[Directory]\r\nfile=/sim/Corvale/AirCraft.cfg\r\n";
     WriteSettings(old);
-    const int folder = ::open(QFile::encodeName(ConfigDir()).constData(), O_RDONLY | O_DIRECTORY);
+    const int folder = ::open(NativePath(ConfigDir()).constData(), O_RDONLY | O_DIRECTORY);
     QVERIFY(folder >= 0);
     QCOMPARE(::flock(folder, LOCK_EX), 0);
     Form1->Settings1->trigger();

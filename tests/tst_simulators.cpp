@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "harness/AppFixture.h"
+#include "platform/Paths.h"
 #include "platform/SimulatorFolders.h"
 #include "ui/form1/Unit1.h"
 
@@ -86,7 +87,7 @@ void TestSimulators::init()
     home_ = std::make_unique<QTemporaryDir>();
     QVERIFY(home_->isValid());
     oldHome_ = qgetenv("HOME");
-    qputenv("HOME", QFile::encodeName(Home()));
+    qputenv("HOME", NativePath(Home()));
     qunsetenv("WINEPREFIX");
 }
 

@@ -7,7 +7,8 @@
 #include "model/Globals.h"
 #include "model/SettingsFile.h"
 #include "model/WeightUnits.h"
-#include "platform/Jpeg.h"
+#include "pictures/Jpeg.h"
+#include "platform/Paths.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/form1/LoadSheet.h"
@@ -586,8 +587,8 @@ void TestWindows::settingsFailedSaveShowsOnlyTheError()
 
     const QString locked = fileExists ? path : ConfigDir();
     struct stat st {};
-    QCOMPARE(::stat(QFile::encodeName(locked).constData(), &st), 0);
-    QCOMPARE(::chmod(QFile::encodeName(locked).constData(), st.st_mode & ~0222), 0);
+    QCOMPARE(::stat(NativePath(locked).constData(), &st), 0);
+    QCOMPARE(::chmod(NativePath(locked).constData(), st.st_mode & ~0222), 0);
     bool enforced = false;
     {
         const DacOverrideDropped asUser;
@@ -595,7 +596,7 @@ void TestWindows::settingsFailedSaveShowsOnlyTheError()
         if (enforced)
             QTest::mouseClick(Form3->BtnSaveSettings, Qt::LeftButton);
     }
-    ::chmod(QFile::encodeName(locked).constData(), st.st_mode);
+    ::chmod(NativePath(locked).constData(), st.st_mode);
     if (!enforced)
         QSKIP("permission bits do not bind here, even with the capabilities dropped");
 

@@ -3,7 +3,7 @@
 
 #include "controls/Colors.h"
 #include "controls/FormDesign.h"
-#include "platform/Jpeg.h"
+#include "pictures/Jpeg.h"
 #include "ui/SecondaryWindow.h"
 
 #include <QFile>

@@ -4,8 +4,9 @@
 #include "controls/Application.h"
 #include "model/Globals.h"
 #include "model/SettingsFile.h"
+#include "pictures/PictureLibrary.h"
 #include "platform/Clock.h"
-#include "platform/PictureLibrary.h"
+#include "platform/Paths.h"
 #include "ui/Startup.h"
 
 #include <QApplication>
@@ -34,7 +35,7 @@ void AppFixture::init()
     config_ = std::make_unique<QTemporaryDir>();
     work_ = std::make_unique<QTemporaryDir>();
     QVERIFY(config_->isValid() && work_->isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_->path()));
+    qputenv("XDG_CONFIG_HOME", NativePath(config_->path()));
     QDir::setCurrent(work_->path());
 
     SetAppTitle(QStringLiteral("Kestavo"));

@@ -2,7 +2,9 @@
 #include "harness/FileFaults.h"
 
 #include "platform/AppError.h"
+#include "platform/FileSystem.h"
 #include "platform/FileWrite.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -36,7 +38,7 @@ struct Capabilities {
 
 QByteArray Native(const QString& path)
 {
-    return QFile::encodeName(path);
+    return NativePath(path);
 }
 
 mode_t ModeOf(const QString& path)
@@ -226,14 +228,12 @@ QList<FileFault> StandardFileFaults()
     return faults;
 }
 
-int FailingFolderSync(int fd)
+int FailingFolderSync(const FileHandle& file)
 {
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        errno = EIO;
-        return -1;
-    }
-    return ::fsync(fd);
+    FileInfo info;
+    if (InfoOf(file, info) == 0 && info.kind == FileKind::Folder)
+        return EIO;
+    return FlushFile(file);
 }
 
 QList<FileFault> MoreFileFaults()
@@ -283,10 +283,7 @@ QList<FileFault> MoreFileFaults()
                    false});
     faults.append({QStringLiteral("failing sync"),
                    [](const QString& file) {
-                       SetSyncCall([](int) {
-                           errno = ENOSPC;
-                           return -1;
-                       });
+                       SetSyncCall([](const FileHandle&) { return ENOSPC; });
                        return ArrangedFault{file, [] { SetSyncCall(nullptr); }};
                    },
                    false, true});
@@ -417,7 +414,7 @@ QList<HandEditedFile> HandEditedFiles()
 
 QString NonUtf8Name()
 {
-    return QFile::decodeName("kestavo-\xFF\xFE");
+    return ShownPath("kestavo-\xFF\xFE");
 }
 
 void AddFaultRows(const QList<FileFault>& faults)

@@ -99,8 +99,9 @@ QList<FileFault> StandardFileFaults();
 // (the flush of a folder fails with EIO, after a rename into it).
 QList<FileFault> MoreFileFaults();
 
+class FileHandle;
 // A sync call for SetSyncCall that fails a folder's flush with EIO and flushes files.
-int FailingFolderSync(int fd);
+int FailingFolderSync(const FileHandle& file);
 
 // A replacement that must keep what a file is beyond its bytes. The action's write must
 // succeed and leave IdentityOf() as it was: a hard link (two links); a user extended
@@ -126,7 +127,7 @@ QList<HandEditedFile> HandEditedFiles();
 // Adds the column "kind" (HandEditedFile) and one row per kind, named after it.
 void AddHandEditedRows();
 
-// A folder name whose bytes are not UTF-8 (FF FE), as QFile::decodeName gives it back.
+// A folder name whose bytes are not UTF-8 (FF FE), as ShownPath gives it back.
 QString NonUtf8Name();
 
 // Adds the column "fault" (FileFault) and one row per fault, named after it.

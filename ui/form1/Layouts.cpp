@@ -6,7 +6,7 @@
 #include "controls/Dialogs.h"
 #include "model/Aircraft.h"
 #include "model/Globals.h"
-#include "platform/PictureLibrary.h"
+#include "pictures/PictureLibrary.h"
 #include "ui/form1/LoadSheet.h"
 #include "ui/form1/Unit1.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Jpeg.h"
+#include "pictures/Jpeg.h"
 
 #include <csetjmp>
 #include <cstdio> // jpeglib.h expects FILE and size_t to be declared before it

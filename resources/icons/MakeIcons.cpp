@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Renders the program's scalable icon (resources/desktop/kestavo.svg) as the PNG files of
+// Renders the program's scalable icon (resources/icons/kestavo.svg) as the PNG files of
 // the desktop's icon theme, which the program's own window icon is also made of: every
 // size drawn from a vector picture, none scaled from another. The smallest sizes have
 // pictures of their own, with fewer and bolder shapes on their pixel grid: the scalable

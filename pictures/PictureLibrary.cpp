@@ -1,21 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/PictureLibrary.h"
+#include "pictures/PictureLibrary.h"
 
+#include "platform/FileAttributes.h"
+#include "platform/FileWrite.h"
 #include "platform/Paths.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QtEndian>
-#include <algorithm>
 #include <cstring>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // The installed data folder, relative to the installed executable's folder (set by the
 // build from the install layout, so an installed tree can be moved as a whole).
@@ -216,14 +211,13 @@ QByteArray PictureFormat(const QByteArray& data)
 QList<QByteArray> NativeSearchPath()
 {
     if (!FolderOverride().isEmpty())
-        return {QFile::encodeName(FolderOverride())};
+        return {NativePath(FolderOverride())};
     const QByteArray executable = NativeExecutablePath();
-    const qsizetype slash = executable.lastIndexOf('/');
-    if (slash < 0)
+    if (!executable.contains('/'))
         return {};
-    const QByteArray folder = executable.first(std::max<qsizetype>(slash, 1));
-    return {folder, QFile::encodeName(QDir::cleanPath(QFile::decodeName(folder) + u'/' +
-                                                      QStringLiteral(KESTAVO_DATA_FROM_BIN)))};
+    const QByteArray folder = FolderOf(executable);
+    return {folder, NativePath(QDir::cleanPath(ShownPath(folder) + u'/' +
+                                               QStringLiteral(KESTAVO_DATA_FROM_BIN)))};
 }
 } // namespace
 
@@ -231,35 +225,14 @@ PictureLibrary PictureLibrary::Load(const QString& bareName)
 {
     for (const QByteArray& folder : NativeSearchPath()) {
         // As bytes: the folder's name need not be UTF-8.
-        const QByteArray path = folder + '/' + QFile::encodeName(bareName);
-        struct stat st {};
-        if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        const QByteArray path = folder + '/' + NativePath(bareName);
+        if (!IsRegularFile(path))
             continue;
         // The first file found is the library, whether it turns out usable or not.
-        QFile file;
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-            if (fd >= 0)
-                ::close(fd);
+        const WholeFile file = ReadWholeFile(path, kMaxLibraryBytes);
+        if (file.state != WholeFile::State::Read)
             return PictureLibrary();
-        }
-        if (file.size() > kMaxLibraryBytes)
-            return PictureLibrary();
-        // Read in pieces up to one byte past the cap (a file may grow after its size was
-        // taken): a single read of the cap would allocate and clear the whole cap first.
-        QByteArray bytes;
-        bytes.reserve(file.size());
-        char piece[64 * 1024];
-        for (;;) {
-            const qint64 want = std::min<qint64>(sizeof piece, kMaxLibraryBytes + 1 - bytes.size());
-            const qint64 got = want > 0 ? file.read(piece, want) : 0;
-            if (got <= 0)
-                break;
-            bytes.append(piece, got);
-        }
-        if (file.error() != QFileDevice::NoError || bytes.size() > kMaxLibraryBytes)
-            return PictureLibrary();
-        return FromBytes(bytes);
+        return FromBytes(file.bytes);
     }
     return PictureLibrary();
 }

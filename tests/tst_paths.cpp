@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The one door between the program's path strings and the system's: names in Cyrillic and
+// Latin-1 survive it both ways, a file written under such a name is found again by it, and
+// a path's folder and last part are taken apart on its separators.
+#include "platform/FileWrite.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPaths : public QObject {
+    Q_OBJECT
+
+private slots:
+    void bothWays_data();
+    void bothWays();
+    void fileFoundAgain_data();
+    void fileFoundAgain();
+    void parts_data();
+    void parts();
+};
+
+namespace {
+void AddNameRows()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Cyrillic") << QStringLiteral("Полёт Ёжика");
+    QTest::newRow("Latin-1") << QStringLiteral("Café Zürich ÿ ñ Æ ß");
+    QTest::newRow("both, and more than two bytes a letter") << QStringLiteral("Самолёт — Ærø €");
+}
+} // namespace
+
+void TestPaths::bothWays_data()
+{
+    AddNameRows();
+}
+
+// The system's bytes of such a name are its UTF-8, and they give the same name back.
+void TestPaths::bothWays()
+{
+    QFETCH(QString, name);
+    const QString path = QStringLiteral("/sim/") + name + QStringLiteral("/AirCraft.cfg");
+    const QByteArray native = NativePath(path);
+    QCOMPARE(native, path.toUtf8());
+    QCOMPARE(ShownPath(native), path);
+    QCOMPARE(NativePath(ShownPath(native)), native);
+}
+
+void TestPaths::fileFoundAgain_data()
+{
+    AddNameRows();
+}
+
+// A folder and a file made, written and appended to through the door are the ones Qt finds
+// by the same names, and read back whole.
+void TestPaths::fileFoundAgain()
+{
+    QFETCH(QString, name);
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.path() + u'/' + name;
+    const QString file = folder + u'/' + name + QStringLiteral(".ini");
+    MakeFolders(NativePath(folder));
+    ReplaceFileContent(NativePath(file), "[S]\r\n");
+    AppendWhole(NativePath(file), "k=1\r\n");
+
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{name});
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{name + QStringLiteral(".ini")});
+    QFile byQt(file);
+    QVERIFY(byQt.open(QIODevice::ReadOnly));
+    QCOMPARE(byQt.readAll(), QByteArray("[S]\r\nk=1\r\n"));
+    const WholeFile read = ReadWholeFile(NativePath(file), 1024);
+    QCOMPARE(read.state, WholeFile::State::Read);
+    QCOMPARE(read.bytes, QByteArray("[S]\r\nk=1\r\n"));
+}
+
+void TestPaths::parts_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("folder");
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("file in a folder")
+        << QByteArray("/a/b.ini") << QByteArray("/a") << QByteArray("b.ini");
+    QTest::newRow("file in the root")
+        << QByteArray("/b.ini") << QByteArray("/") << QByteArray("b.ini");
+    QTest::newRow("the root") << QByteArray("/") << QByteArray("/") << QByteArray();
+    QTest::newRow("doubled separators")
+        << QByteArray("/a//b.ini") << QByteArray("/a") << QByteArray("b.ini");
+    QTest::newRow("folder with a separator behind")
+        << QByteArray("/a/b/") << QByteArray("/a") << QByteArray();
+    QTest::newRow("relative") << QByteArray("a/b.ini") << QByteArray("a") << QByteArray("b.ini");
+    QTest::newRow("bare name") << QByteArray("b.ini") << QByteArray(".") << QByteArray("b.ini");
+    QTest::newRow("Cyrillic") << NativePath(QStringLiteral("/Полёт/Ёж.ini"))
+                              << NativePath(QStringLiteral("/Полёт"))
+                              << NativePath(QStringLiteral("Ёж.ini"));
+}
+
+void TestPaths::parts()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, folder);
+    QFETCH(QByteArray, name);
+    QCOMPARE(FolderOf(path), folder);
+    QCOMPARE(FileNameOf(path), name);
+}
+
+QTEST_GUILESS_MAIN(TestPaths)
+#include "tst_paths.moc"
