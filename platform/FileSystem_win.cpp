@@ -1,0 +1,566 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The file calls of platform/FileSystem.h on Windows: wide names only (never the ANSI code
+// page), HANDLEs, FlushFileBuffers, LockFileEx, ReplaceFileW and MoveFileExW.
+#include "platform/FileSystem.h"
+
+#include "platform/WideNames.h"
+
+#include <QString>
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include <windows.h>
+
+namespace {
+HANDLE Handle(const FileHandle& file)
+{
+    return reinterpret_cast<HANDLE>(file.Native());
+}
+
+// ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers lack.
+constexpr DWORD kDiskQuotaExceeded = 1295;
+
+// The errno that a Windows error means, as far as the shared code and the messages of
+// FileErrors tell them apart.
+int ErrnoOf(DWORD error)
+{
+    switch (error) {
+    case ERROR_SUCCESS:
+        return 0;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_NOT_READY:
+        return ENOENT;
+    case ERROR_DIRECTORY:
+        return ENOTDIR;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_INVALID_PARAMETER:
+    case ERROR_NEGATIVE_SEEK:
+        return EINVAL;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_PRIVILEGE_NOT_HELD:
+    case ERROR_CANNOT_MAKE:
+        return EACCES;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
+        return EBUSY;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case kDiskQuotaExceeded:
+        return ENOSPC;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return EMFILE;
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_INVALID_FUNCTION:
+    case ERROR_CALL_NOT_IMPLEMENTED:
+        return ENOTSUP;
+    case ERROR_NOT_SAME_DEVICE:
+        return EXDEV;
+    case ERROR_DIR_NOT_EMPTY:
+        return ENOTEMPTY;
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return ELOOP;
+    case ERROR_NOT_LOCKED:
+    case ERROR_LOCK_FAILED:
+        return ENOLCK;
+    default:
+        return EIO;
+    }
+}
+
+int LastError()
+{
+    return ErrnoOf(::GetLastError());
+}
+
+int Checked(BOOL ok)
+{
+    return ok ? 0 : LastError();
+}
+
+DWORD AttributesOf(const std::wstring& name)
+{
+    return ::GetFileAttributesW(name.c_str());
+}
+
+bool IsFolderName(const std::wstring& name)
+{
+    const DWORD attributes = AttributesOf(name);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+FileKind KindOf(DWORD attributes, HANDLE file, bool link)
+{
+    if (link)
+        return FileKind::Link;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return FileKind::Folder;
+    if (file != INVALID_HANDLE_VALUE && ::GetFileType(file) != FILE_TYPE_DISK)
+        return FileKind::Other;
+    if (attributes & FILE_ATTRIBUTE_DEVICE)
+        return FileKind::Other;
+    return FileKind::Regular;
+}
+
+// Whether the open name is a symbolic link (or a junction) itself.
+bool IsLink(HANDLE file, DWORD attributes)
+{
+    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return false;
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (!::GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag))
+        return false;
+    return tag.ReparseTag == IO_REPARSE_TAG_SYMLINK || tag.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT;
+}
+
+int Info(HANDLE file, FileInfo& info, bool mayBeLink)
+{
+    BY_HANDLE_FILE_INFORMATION data{};
+    if (!::GetFileInformationByHandle(file, &data))
+        return LastError();
+    const bool link = mayBeLink && IsLink(file, data.dwFileAttributes);
+    info.kind = KindOf(data.dwFileAttributes, file, link);
+    info.size = qint64((quint64(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+    if (info.kind == FileKind::Folder)
+        info.mode = 0777;
+    else
+        info.mode = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+    info.owner = CurrentUser();
+    info.group = 0;
+    info.links = data.nNumberOfLinks;
+    info.id = {data.dwVolumeSerialNumber,
+               (quint64(data.nFileIndexHigh) << 32) | data.nFileIndexLow};
+    return 0;
+}
+
+// Opens a name only to look at it: a folder too, any file whatever its sharing.
+int OpenToLook(const QByteArray& path, bool followLinks, HANDLE& file)
+{
+    DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;
+    if (!followLinks)
+        flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+    file = ::CreateFileW(WideName(path).c_str(), FILE_READ_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, flags, nullptr);
+    return file == INVALID_HANDLE_VALUE ? LastError() : 0;
+}
+
+int InfoByName(const QByteArray& path, FileInfo& info, bool followLinks)
+{
+    HANDLE file = INVALID_HANDLE_VALUE;
+    if (const int error = OpenToLook(path, followLinks, file))
+        return error;
+    const int error = Info(file, info, !followLinks);
+    ::CloseHandle(file);
+    return error;
+}
+
+// A Windows file's read-only attribute stands for "no write bit".
+int SetReadOnly(HANDLE file, bool readOnly)
+{
+    FILE_BASIC_INFO basic{};
+    if (!::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic))
+        return LastError();
+    const DWORD old = basic.FileAttributes;
+    DWORD now =
+        readOnly ? (old | FILE_ATTRIBUTE_READONLY) : (old & ~DWORD(FILE_ATTRIBUTE_READONLY));
+    if (now == old)
+        return 0;
+    // Zero would leave them unchanged: a file without attributes is a normal file.
+    basic.FileAttributes = now ? now : FILE_ATTRIBUTE_NORMAL;
+    return Checked(::SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic));
+}
+
+// Another program holding the file (the simulator, an editor, a virus scanner) keeps it
+// only for a moment as a rule: a replacement is tried again for two seconds.
+template <typename Call> int RetriedWhileShared(Call call)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (;;) {
+        if (call())
+            return 0;
+        const DWORD error = ::GetLastError();
+        const bool shared = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                            error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
+                            error == ERROR_ACCESS_DENIED;
+        if (!shared || std::chrono::steady_clock::now() >= deadline)
+            return shared && error != ERROR_ACCESS_DENIED ? EBUSY : ErrnoOf(error);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+} // namespace
+
+FileHandle::~FileHandle()
+{
+    Close();
+}
+
+int FileHandle::Close()
+{
+    if (!IsOpen())
+        return 0;
+    const HANDLE file = reinterpret_cast<HANDLE>(std::exchange(native_, kNone));
+    return Checked(::CloseHandle(file));
+}
+
+int InfoOf(const FileHandle& file, FileInfo& info)
+{
+    return Info(Handle(file), info, false);
+}
+
+int InfoOf(const QByteArray& path, FileInfo& info)
+{
+    return InfoByName(path, info, true);
+}
+
+int LinkInfoOf(const QByteArray& path, FileInfo& info)
+{
+    return InfoByName(path, info, false);
+}
+
+quint32 CurrentUser()
+{
+    // Windows has no numeric owners: every file reads as one of ours.
+    return 0;
+}
+
+int OpenFile(const QByteArray& path, Access access, Creation creation, unsigned mode,
+             FileHandle& file, Links links)
+{
+    file.Close();
+    DWORD rights = FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+    switch (access) {
+    case Access::Read:
+        rights |= GENERIC_READ;
+        break;
+    case Access::Write:
+    case Access::Append:
+        // Appends go to the end by their offset (WriteSome with kAtEnd), and the handle
+        // can still cut the file back.
+        rights |= GENERIC_WRITE;
+        break;
+    case Access::ReadWrite:
+        rights |= GENERIC_READ | GENERIC_WRITE;
+        break;
+    }
+    DWORD disposition = OPEN_EXISTING;
+    if (creation == Creation::New)
+        disposition = CREATE_NEW;
+    else if (creation == Creation::Either)
+        disposition = OPEN_ALWAYS;
+    DWORD flags = (mode & 0222) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
+    if (links == Links::NoFollow)
+        flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+    const std::wstring name = WideName(path);
+    // Not inherited: the default security attributes give a handle to no child.
+    const HANDLE handle =
+        ::CreateFileW(name.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, disposition, flags, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        // What POSIX says of a folder opened as a file.
+        if (error == ERROR_ACCESS_DENIED && IsFolderName(name))
+            return EISDIR;
+        return ErrnoOf(error);
+    }
+    FileHandle opened(reinterpret_cast<std::intptr_t>(handle));
+    if (links == Links::NoFollow) {
+        BY_HANDLE_FILE_INFORMATION data{};
+        if (::GetFileInformationByHandle(handle, &data) && IsLink(handle, data.dwFileAttributes))
+            return ELOOP;
+    }
+    file = std::move(opened);
+    return 0;
+}
+
+int OpenFolder(const QByteArray& path, FileHandle& folder)
+{
+    folder.Close();
+    const HANDLE handle = ::CreateFileW(
+        WideName(path).c_str(), FILE_READ_ATTRIBUTES | FILE_LIST_DIRECTORY | SYNCHRONIZE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return LastError();
+    FileHandle opened(reinterpret_cast<std::intptr_t>(handle));
+    FileInfo info;
+    if (const int error = InfoOf(opened, info))
+        return error;
+    if (info.kind != FileKind::Folder)
+        return ENOTDIR;
+    folder = std::move(opened);
+    return 0;
+}
+
+int CreateUnnamedFile(const QByteArray&, unsigned, FileHandle&)
+{
+    return ENOTSUP;
+}
+
+int NameUnnamedFile(const FileHandle&, const QByteArray&)
+{
+    return ENOTSUP;
+}
+
+int ReadSome(const FileHandle& file, qint64 offset, char* buffer, qint64 size, qint64& done)
+{
+    done = 0;
+    OVERLAPPED at{};
+    at.Offset = DWORD(quint64(offset) & 0xFFFFFFFF);
+    at.OffsetHigh = DWORD(quint64(offset) >> 32);
+    DWORD got = 0;
+    const DWORD want = DWORD(std::min<qint64>(size, 1 << 30));
+    if (!::ReadFile(Handle(file), buffer, want, &got, &at)) {
+        if (::GetLastError() == ERROR_HANDLE_EOF)
+            return 0;
+        return LastError();
+    }
+    done = got;
+    return 0;
+}
+
+int WriteSome(const FileHandle& file, qint64 offset, const char* data, qint64 size, qint64& done)
+{
+    done = 0;
+    OVERLAPPED at{};
+    if (offset == kAtEnd) {
+        // Both halves all ones: to the end of the file, whoever else writes it.
+        at.Offset = 0xFFFFFFFF;
+        at.OffsetHigh = 0xFFFFFFFF;
+    } else {
+        at.Offset = DWORD(quint64(offset) & 0xFFFFFFFF);
+        at.OffsetHigh = DWORD(quint64(offset) >> 32);
+    }
+    DWORD put = 0;
+    const DWORD want = DWORD(std::min<qint64>(size, 1 << 30));
+    if (!::WriteFile(Handle(file), data, want, &put, &at))
+        return LastError();
+    done = put;
+    return 0;
+}
+
+int Truncate(const FileHandle& file, qint64 size)
+{
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = size;
+    return Checked(::SetFileInformationByHandle(Handle(file), FileEndOfFileInfo, &end, sizeof end));
+}
+
+int FlushFile(const FileHandle& file)
+{
+    FileInfo info;
+    // A folder's names are written through by the moves themselves (MOVEFILE_WRITE_THROUGH).
+    if (InfoOf(file, info) == 0 && info.kind == FileKind::Folder)
+        return 0;
+    return Checked(::FlushFileBuffers(Handle(file)));
+}
+
+int TryLock(const FileHandle& file)
+{
+    FileInfo info;
+    if (InfoOf(file, info) == 0 && info.kind == FileKind::Folder)
+        return ENOTSUP;
+    OVERLAPPED whole{};
+    if (::LockFileEx(Handle(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                     MAXDWORD, &whole))
+        return 0;
+    const DWORD error = ::GetLastError();
+    return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? EWOULDBLOCK
+                                                                      : ErrnoOf(error);
+}
+
+int SetMode(const FileHandle& file, unsigned mode)
+{
+    return SetReadOnly(Handle(file), (mode & 0222) == 0);
+}
+
+int SetMode(const QByteArray& path, unsigned mode)
+{
+    const std::wstring name = WideName(path);
+    const DWORD old = AttributesOf(name);
+    if (old == INVALID_FILE_ATTRIBUTES)
+        return LastError();
+    const DWORD now =
+        (mode & 0222) ? (old & ~DWORD(FILE_ATTRIBUTE_READONLY)) : (old | FILE_ATTRIBUTE_READONLY);
+    if (now == old)
+        return 0;
+    return Checked(::SetFileAttributesW(name.c_str(), now ? now : FILE_ATTRIBUTE_NORMAL));
+}
+
+int SetOwner(const FileHandle&, quint32, quint32)
+{
+    return ENOTSUP;
+}
+
+int ReadAttributes(const FileHandle&, Attributes& attributes)
+{
+    // ReplaceFileW keeps a file's streams and ACL itself.
+    attributes.clear();
+    return 0;
+}
+
+int ReadAttributes(const QByteArray&, Attributes& attributes)
+{
+    attributes.clear();
+    return 0;
+}
+
+int SetAttribute(const FileHandle&, const QByteArray&, const QByteArray&)
+{
+    return ENOTSUP;
+}
+
+int RemoveAttribute(const FileHandle&, const QByteArray&)
+{
+    return ENOTSUP;
+}
+
+bool MayWrite(const QByteArray& path)
+{
+    const std::wstring name = WideName(path);
+    const DWORD attributes = AttributesOf(name);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    // The ACL speaks when the file is opened for writing; opening it changes nothing. A
+    // file that someone else holds just now may still be writable a moment later.
+    const HANDLE file = ::CreateFileW(name.c_str(), FILE_WRITE_DATA,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return ::GetLastError() != ERROR_ACCESS_DENIED;
+    ::CloseHandle(file);
+    return true;
+}
+
+bool MayChangeFolder(const QByteArray&)
+{
+    // Told only by trying: the creation of the temporary file is the test.
+    return true;
+}
+
+int ListFolder(const QByteArray& folder, QList<QByteArray>& names)
+{
+    names.clear();
+    WIN32_FIND_DATAW entry{};
+    const std::wstring pattern = WideName(folder + "/*");
+    const HANDLE find = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
+                                           FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND ? 0 : ErrnoOf(error);
+    }
+    do {
+        const QString name = QString::fromWCharArray(entry.cFileName);
+        if (name != QLatin1StringView(".") && name != QLatin1StringView(".."))
+            names.append(name.toUtf8());
+    } while (::FindNextFileW(find, &entry));
+    const DWORD error = ::GetLastError();
+    ::FindClose(find);
+    return error == ERROR_NO_MORE_FILES ? 0 : ErrnoOf(error);
+}
+
+int MakeFolder(const QByteArray& path)
+{
+    return Checked(::CreateDirectoryW(WideName(path).c_str(), nullptr));
+}
+
+int RenameReplacing(const QByteArray& from, const QByteArray& to)
+{
+    const std::wstring source = WideName(from);
+    const std::wstring target = WideName(to);
+    if (AttributesOf(target) == INVALID_FILE_ATTRIBUTES)
+        return RetriedWhileShared([&] {
+            return ::MoveFileExW(source.c_str(), target.c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        });
+    // Keeps the replaced file's ACL, attributes and streams on the new content.
+    return RetriedWhileShared([&] {
+        return ::ReplaceFileW(target.c_str(), source.c_str(), nullptr,
+                              REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+    });
+}
+
+int ExchangeNames(const QByteArray&, const QByteArray&)
+{
+    return ENOTSUP;
+}
+
+int LinkName(const QByteArray& existing, const QByteArray& name)
+{
+    const std::wstring from = WideName(existing);
+    const std::wstring to = WideName(name);
+    if (::CreateHardLinkW(to.c_str(), from.c_str(), nullptr))
+        return 0;
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_NOT_SUPPORTED && error != ERROR_INVALID_FUNCTION)
+        return ErrnoOf(error);
+    // A file system without hard links (FAT): the file moves to the name instead, which
+    // never replaces one either.
+    return Checked(::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH));
+}
+
+int RemoveName(const QByteArray& path)
+{
+    return Checked(::DeleteFileW(WideName(path).c_str()));
+}
+
+int ReadLinkTarget(const QByteArray& link, QByteArray& target)
+{
+    FileInfo info;
+    if (const int error = LinkInfoOf(link, info))
+        return error;
+    if (info.kind != FileKind::Link)
+        return EINVAL;
+    // The final file the link leads to, as an absolute path: one step to the end.
+    const HANDLE file = ::CreateFileW(WideName(link).c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return LastError();
+    std::wstring name(MAX_PATH, L'\0');
+    DWORD length = ::GetFinalPathNameByHandleW(file, name.data(), DWORD(name.size()),
+                                               FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length >= name.size()) {
+        name.resize(length + 1);
+        length = ::GetFinalPathNameByHandleW(file, name.data(), DWORD(name.size()),
+                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    }
+    const DWORD error = length == 0 ? ::GetLastError() : ERROR_SUCCESS;
+    ::CloseHandle(file);
+    if (length == 0 || length >= name.size())
+        return ErrnoOf(error == ERROR_SUCCESS ? ERROR_FILENAME_EXCED_RANGE : error);
+    name.resize(length);
+    target = NarrowName(name);
+    return 0;
+}
+
+QByteArray CurrentFolder()
+{
+    const DWORD size = ::GetCurrentDirectoryW(0, nullptr);
+    std::wstring name(size, L'\0');
+    const DWORD length = size ? ::GetCurrentDirectoryW(size, name.data()) : 0;
+    if (length == 0 || length >= size)
+        return ".";
+    name.resize(length);
+    return NarrowName(name);
+}
+
+int PortableErrno(int errnoValue)
+{
+    // Another program holding the file is, to the user, a file they may not write now.
+    return errnoValue == EBUSY ? EACCES : errnoValue;
+}
