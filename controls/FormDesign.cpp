@@ -8,7 +8,10 @@
 
 void ApplyFormDesign(QWidget* clientArea, int width, int height)
 {
-    QFont font(QStringLiteral("Liberation Sans"));
+    // Liberation Sans where it is installed (Linux), else Arial, whose metrics it shares
+    // (Windows): the window tables are laid out for either.
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     font.setPixelSize(11);
     font.setBold(true);
     clientArea->setFont(font);

@@ -8,10 +8,10 @@
 #   scripts/wine.sh --stop                  end the prefix's wineserver
 #
 # The prefix is $WINEPREFIX, else build/windows/wine. A new one is made once (wineboot),
-# quietly: no Mono or Gecko installer, no debug chatter. It gets the faces the windows ask
-# for (Wine's Tahoma stands in for "MS Shell Dlg", the metric twins of Arial for it), and
-# in its registry the font folder of Qt's offscreen platform, since Wine passes no QT_*
-# variable of ours to the program. Qt's and the MinGW runtime's DLLs are found through
+# quietly: no Mono or Gecko installer, no debug chatter. It gets Wine's Tahoma, which stands
+# in for "MS Shell Dlg" (Wine finds the system's other faces, Liberation Sans among them,
+# itself), and in its registry the font folder of Qt's offscreen platform, since Wine
+# passes no QT_* variable of ours to the program. Qt's and the MinGW runtime's DLLs are found through
 # WINEPATH, so a build folder runs without copies of them.
 set -euo pipefail
 
@@ -37,7 +37,6 @@ ready_prefix() {
     local fonts=$WINEPREFIX/drive_c/windows/Fonts
     mkdir -p "$fonts"
     cp /usr/share/wine/fonts/tahoma*.ttf "$fonts/"
-    cp /usr/share/fonts/truetype/liberation/LiberationSans-*.ttf "$fonts/"
     wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ /f \
       /d "$(windows_path /usr/share/fonts/truetype/liberation)" >/dev/null 2>&1
     wineserver -w

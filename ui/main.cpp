@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/Application.h"
+#include "platform/ConsoleText.h"
 #include "platform/Paths.h"
 #include "ui/Startup.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -96,16 +96,18 @@ std::optional<int> HandleCommandLine(int argc, char* argv[])
         // The help names the program as it was started.
         const QCoreApplication core(argc, argv);
         SetApplicationNames();
-        std::fputs(qPrintable(parser.helpText()), stdout);
+        ShowCommandLineText(parser.helpText(), false);
         return 0;
     }
     if (parser.isSet(version)) {
-        std::printf("Kestavo %s\n", KESTAVO_VERSION);
+        ShowCommandLineText(QStringLiteral("Kestavo " KESTAVO_VERSION "\n"), false);
         return 0;
     }
     const auto fail = [](const QString& message) {
-        std::fprintf(stderr, "Kestavo: %s\nTry 'Kestavo --help' for more information.\n",
-                     qPrintable(message));
+        ShowCommandLineText(QStringLiteral("Kestavo: %1\nTry 'Kestavo --help' for more "
+                                           "information.\n")
+                                .arg(message),
+                            true);
         return 2;
     };
     if (!ours.lacksValue.isEmpty())
