@@ -22,9 +22,9 @@ packages=("${KESTAVO_BUILD_PACKAGES[@]}")
 case "$what" in
   windows | test-windows)
     # The cross compilers, Wine to run what they make, nasm for libjpeg's fast code, the
-    # source packages' tools, zip for the runnable folder, and Wine's Tahoma.
+    # source packages' tools, Wine's Tahoma, and NSIS for the installer.
     packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-      mingw-w64-x86-64-dev wine wine64 fonts-wine nasm dpkg-dev xz-utils zip unzip)
+      mingw-w64-x86-64-dev wine wine64 fonts-wine nasm dpkg-dev xz-utils nsis)
     ;;
 esac
 if [ "$what" = test-windows ]; then
@@ -90,8 +90,9 @@ case "$what" in
     cmake --build --preset release --target KestavoHostFiles
     cmake --preset windows
     cmake --build --preset windows
-    (cd build/windows && cpack -G ZIP)
-    echo "Kestavo for Windows: $(ls build/windows/Kestavo-*-win64.zip)"
+    (cd build/windows && cpack -G ZIP && cpack -G NSIS)
+    echo "Kestavo for Windows: $(ls build/windows/Kestavo-*-win64.zip)," \
+      "its installer: $(ls build/windows/Kestavo-*-win64-setup.exe)"
     if [ "$what" = test-windows ]; then
       # One wineserver for the whole suite (each test would start its own otherwise), and
       # none left running afterwards, whatever happens.
@@ -103,6 +104,7 @@ case "$what" in
       ctest --preset windows --parallel 2
       bash scripts/wine.sh --stop
       python3 tests/windows/smoke.py build/windows/Kestavo-*-win64.zip
+      python3 tests/windows/installer.py build/windows
     fi
     ;;
   *)

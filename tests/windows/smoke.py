@@ -57,7 +57,9 @@ class Wine:
                               timeout=WAIT * 2)
 
     def start(self, *args, cwd=None, log=None):
-        return subprocess.Popen(["wine", *args], env=self.env, cwd=cwd, stdout=log,
+        # On the display started after the prefix was made.
+        env = dict(self.env, DISPLAY=os.environ["DISPLAY"])
+        return subprocess.Popen(["wine", *args], env=env, cwd=cwd, stdout=log,
                                 stderr=subprocess.STDOUT, start_new_session=True)
 
     def stop(self):
@@ -139,6 +141,12 @@ class Form:
         time.sleep(0.5)
 
 
+def focus(wid):
+    # No window manager here: the X focus itself, which Wine follows.
+    x("xdotool", "windowfocus", "--sync", wid)
+    time.sleep(0.3)
+
+
 def key(*keys):
     x("xdotool", "key", "--delay", "100", *keys)
     time.sleep(0.5)
@@ -152,7 +160,7 @@ def answer_box(before):
         return (seen - before) or None
     boxes = wait_for("the message box", new_window)
     wid = next(iter(boxes))
-    x("xdotool", "windowactivate", "--sync", wid)
+    focus(wid)
     key("Return")
     wait_for("the message box to go", lambda: window_gone(wid))
 
@@ -212,19 +220,18 @@ def main():
               shot)
             print(f"ok: the window is up; screenshot {shot}")
 
-        # The settings: Payload -> Settings, one kilogram more for a passenger, saved.
-        before = visible_windows()
-        key("alt+p", "e")
-        settings = wait_for("the Settings window", lambda: (visible_windows() - before) or None)
-        settings = next(iter(settings))
-        x("xdotool", "windowactivate", "--sync", settings)
+        # The settings: the Settings menu, one kilogram more for a passenger, saved.
+        key("alt+e")
+        settings = wait_for("the Settings window", lambda: window("^Settings$"), process)
+        focus(settings)
         key("Right", "Tab", "Tab", "Tab", "Tab", "space")
         ini = os.path.join(wine.appdata(), "Kestavo.ini")
         wait_for("Kestavo.ini", lambda: os.path.exists(ini) and b"person=81" in
                  open(ini, "rb").read(), process)
         print("ok: the Settings window saved person=81 to %APPDATA%\\Kestavo.ini")
         key("Tab", "Tab", "Tab", "space")  # its close button
-        x("xdotool", "windowactivate", "--sync", main_window)
+        wait_for("the Settings window to close", lambda: window("^Settings$") is None)
+        focus(main_window)
 
         # The report, confirmed by a box.
         before = visible_windows()
