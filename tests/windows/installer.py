@@ -31,6 +31,13 @@ UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kesta
 STALE = "kestavo-old-plugin.dll"
 
 
+def shortcut_target(lnk):
+    """The program a Windows shortcut starts: its link information's local base path."""
+    data = open(lnk, "rb").read()
+    found = re.search(rb"[A-Za-z]:\\[^\x00]*?\.exe", data)
+    return found.group(0).decode("latin-1") if found else ""
+
+
 def main():
     build = os.path.abspath(sys.argv[1])
     setup = next(f for f in os.listdir(build) if re.match(r"Kestavo-.+-win64-setup\.exe$", f))
@@ -87,6 +94,8 @@ def main():
         answer = wine(r"C:\Program Files\Kestavo\Kestavo.exe", "--version")
         assert answer.stdout.decode() == f"Kestavo {version}\n", answer
         assert os.path.isfile(menu), "no Start menu entry"
+        target = shortcut_target(menu)
+        assert target.lower() == r"c:\program files\kestavo\kestavo.exe", target
         listed = {v: registry(v) for v in ("DisplayName", "DisplayVersion", "Publisher",
                                            "DisplayIcon", "UninstallString")}
         assert listed["DisplayName"] == "Kestavo" and listed["DisplayVersion"] == version \

@@ -214,6 +214,10 @@ def main():
         main_window = wait_for("the main window", lambda: window("^Kestavo "), process)
         time.sleep(3)  # the first frame
         form = Form("Unit1.ui", main_window)
+        # A full cabin drawn at random, for the picture: the load sheet filled in.
+        form.click("RadioFull")
+        form.click("btnload")
+        time.sleep(1)
         if shot:
             x("import", "-window", "root", "-crop",
               "{}x{}+{}+{}".format(*geometry(main_window)[2:], *geometry(main_window)[:2]),
