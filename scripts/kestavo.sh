@@ -9,9 +9,11 @@
 #                                  sanitizers
 #   bash scripts/kestavo.sh windows       build Kestavo for Windows (MinGW-w64; the toolchain
 #                                  is built once per machine) into a folder that runs
-#                                  anywhere, packed as build/windows/Kestavo-<version>-win64.zip
+#                                  anywhere, packed as build/windows/Kestavo-<version>-win64.zip,
+#                                  and its installer, Kestavo-<version>-win64-setup.exe
 #   bash scripts/kestavo.sh test-windows  the same, then the test suite under Wine, then the
-#                                  unpacked zip started under Wine on a virtual display
+#                                  unpacked zip started under Wine on a virtual display and
+#                                  driven, then the installer under Wine
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
