@@ -29,10 +29,14 @@ void Edit::SetText(const QString& text)
     EndChainIfFailed();
     // A recalculation writes every field, most with the text they already show; laying
     // such a text out again would cost more than the rest of the step. The field ends up
-    // as a rewrite leaves it: no selection, the start of the text in view.
+    // as a rewrite leaves it: no selection, the start of the text in view. Each of these
+    // calls runs Qt's change bookkeeping even when there is nothing to change, so only
+    // what the user changed is put back (moving the cursor drops a selection too).
     if (text == QLineEdit::text()) {
-        deselect();
-        setCursorPosition(0);
+        if (cursorPosition() != 0)
+            setCursorPosition(0);
+        else if (hasSelectedText())
+            deselect();
         return;
     }
     // Whole numbers look the same laid out without text shaping (the program's fonts have
