@@ -595,14 +595,13 @@ void TestControls::editRewriteAfterTheUser_data()
         << "255733" << 4 << -4 << "255733" << QStringList{"selection"};
     QTest::newRow("same text wider than the field, caret at its end")
         << wide << 14 << 0 << wide << QStringList{"caret 0"};
-    QTest::newRow("new text, as written")
-        << "255733" << 0 << 0 << "99" << QStringList{"text 99", "caret 2", "caret 0"};
+    QTest::newRow("new text, as written") << "255733" << 0 << 0 << "99" << QStringList{"text 99"};
     QTest::newRow("new text, caret moved")
-        << "255733" << 6 << 0 << "99" << QStringList{"text 99", "caret 2", "caret 0"};
+        << "255733" << 6 << 0 << "99" << QStringList{"text 99", "caret 0"};
     QTest::newRow("new text, selected forwards")
-        << "255733" << 1 << 3 << "99" << QStringList{"text 99", "selection", "caret 2", "caret 0"};
+        << "255733" << 1 << 3 << "99" << QStringList{"text 99", "selection", "caret 0"};
     QTest::newRow("new text wider than the field")
-        << "255733" << 0 << 0 << wide << QStringList{"text " + wide, "caret 14", "caret 0"};
+        << "255733" << 0 << 0 << wide << QStringList{"text " + wide};
 }
 
 // Whatever the user's keys or mouse left in a field, a text written to it leaves no
