@@ -614,6 +614,7 @@ void TestControls::editRewriteAfterTheUser()
     QFETCH(int, length);
     QFETCH(QString, after);
     QFETCH(QStringList, told);
+    QStringList heard; // outlives the field that tells it
     QWidget window;
     window.resize(60, 40);
     Edit field(&window);
@@ -630,7 +631,6 @@ void TestControls::editRewriteAfterTheUser()
 
     // Qt tells a screen reader of each change to a line edit where it sends these signals:
     // the caret moved, the selection changed, the text replaced.
-    QStringList heard;
     QObject::connect(&field, &QLineEdit::cursorPositionChanged, &field,
                      [&](int, int to) { heard << QStringLiteral("caret %1").arg(to); });
     QObject::connect(&field, &QLineEdit::selectionChanged, &field,
