@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QValidator>
 
 namespace {
 bool IsPlainNumber(const QString& text)
@@ -16,6 +17,21 @@ bool IsPlainNumber(const QString& text)
     }
     return true;
 }
+
+// Qt puts the cursor at the end of every new text, and a field shows a text written to it
+// from its start, the cursor there. Moving the cursor back afterwards moves it twice, each
+// time with Qt's signals, accessibility event and repaint request. A validator may place
+// the cursor, and Qt takes that place before it announces the cursor: it goes straight
+// to the start.
+class CursorAtStart : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString&, int& pos) const override
+    {
+        pos = 0;
+        return Acceptable;
+    }
+};
 } // namespace
 
 Edit::Edit(QWidget* parent) : QLineEdit(parent), color_(cl3DLight)
@@ -29,10 +45,14 @@ void Edit::SetText(const QString& text)
     EndChainIfFailed();
     // A recalculation writes every field, most with the text they already show; laying
     // such a text out again would cost more than the rest of the step. The field ends up
-    // as a rewrite leaves it: no selection, the start of the text in view.
+    // as a rewrite leaves it: no selection, the start of the text in view. Each of these
+    // calls runs Qt's change bookkeeping even when there is nothing to change, so only
+    // what the user changed is put back (moving the cursor drops a selection too).
     if (text == QLineEdit::text()) {
-        deselect();
-        setCursorPosition(0);
+        if (cursorPosition() != 0)
+            setCursorPosition(0);
+        else if (hasSelectedText())
+            deselect();
         return;
     }
     // Whole numbers look the same laid out without text shaping (the program's fonts have
@@ -45,18 +65,12 @@ void Edit::SetText(const QString& text)
         strategy.setStyleStrategy(plain ? QFont::PreferNoShaping : QFont::PreferDefault);
         setFont(strategy);
     }
-    // Setting the text and moving the cursor back each ask for the field to be repainted,
-    // several times over, and each request merges the field into the window's dirty
-    // region; one request for the whole field, when done, costs a fraction of that.
-    // Held only where nothing holds them already: a field held by its window must follow
-    // the window when it lets go.
-    const bool hold = updatesEnabled();
-    if (hold)
-        setUpdatesEnabled(false);
+    // Set on the first text the program writes: a text from the window's design keeps
+    // Qt's cursor, as it always did.
+    if (!validator())
+        setValidator(new CursorAtStart(this));
+    // The new text is all that changes: Qt asks once for the field to be repainted.
     setText(text);
-    setCursorPosition(0);
-    if (hold)
-        setUpdatesEnabled(true);
 }
 
 QColor Edit::Color() const

@@ -38,6 +38,8 @@ private slots:
     void labelTakesSizeOfText();
     void editShowsEachNewText_data();
     void editShowsEachNewText();
+    void editRewriteAfterTheUser_data();
+    void editRewriteAfterTheUser();
     void bitBtnGlyphAndDefault();
 };
 
@@ -574,6 +576,77 @@ void TestControls::editShowsEachNewText()
         QCOMPARE(field.cursorPosition(), 0);
         QVERIFY(!field.hasSelectedText());
     }
+}
+
+void TestControls::editRewriteAfterTheUser_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("start"); // the user's caret or selection: start and length
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QStringList>("told");
+    const QString wide = QStringLiteral("98765432109876");
+    QTest::newRow("same text, as written") << "255733" << 0 << 0 << "255733" << QStringList{};
+    QTest::newRow("same text, caret moved")
+        << "255733" << 6 << 0 << "255733" << QStringList{"caret 0"};
+    QTest::newRow("same text, selected forwards")
+        << "255733" << 1 << 3 << "255733" << QStringList{"selection", "caret 0"};
+    QTest::newRow("same text, selected back to the start")
+        << "255733" << 4 << -4 << "255733" << QStringList{"selection"};
+    QTest::newRow("same text wider than the field, caret at its end")
+        << wide << 14 << 0 << wide << QStringList{"caret 0"};
+    QTest::newRow("new text, as written") << "255733" << 0 << 0 << "99" << QStringList{"text 99"};
+    QTest::newRow("new text, caret moved")
+        << "255733" << 6 << 0 << "99" << QStringList{"text 99", "caret 0"};
+    QTest::newRow("new text, selected forwards")
+        << "255733" << 1 << 3 << "99" << QStringList{"text 99", "selection", "caret 0"};
+    QTest::newRow("new text wider than the field")
+        << "255733" << 0 << 0 << wide << QStringList{"text " + wide};
+}
+
+// Whatever the user's keys or mouse left in a field, a text written to it leaves no
+// selection, the caret at the start and the start of the text in view, and a screen
+// reader is told what changed.
+void TestControls::editRewriteAfterTheUser()
+{
+    QFETCH(QString, before);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, after);
+    QFETCH(QStringList, told);
+    QStringList heard; // outlives the field that tells it
+    QWidget window;
+    window.resize(60, 40);
+    Edit field(&window);
+    field.setGeometry(10, 10, 40, 21);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    field.SetText(before);
+    if (length == 0)
+        field.setCursorPosition(start);
+    else
+        field.setSelection(start, length);
+    QCoreApplication::processEvents();                // shown as the user left it
+    QCOMPARE(field.cursorPosition(), start + length); // a backward selection ends at its start
+
+    // Qt tells a screen reader of each change to a line edit where it sends these signals:
+    // the caret moved, the selection changed, the text replaced.
+    QObject::connect(&field, &QLineEdit::cursorPositionChanged, &field,
+                     [&](int, int to) { heard << QStringLiteral("caret %1").arg(to); });
+    QObject::connect(&field, &QLineEdit::selectionChanged, &field,
+                     [&] { heard << QStringLiteral("selection"); });
+    QObject::connect(&field, &QLineEdit::textChanged, &field,
+                     [&](const QString& text) { heard << QStringLiteral("text ") + text; });
+    field.SetText(after);
+    QCoreApplication::processEvents(); // the repaint
+
+    QCOMPARE(field.text(), after);
+    QCOMPARE(field.cursorPosition(), 0);
+    QVERIFY(!field.hasSelectedText());
+    // The caret, at the start of the text, is inside the field: the start is in view.
+    const QRect caret = field.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QVERIFY2(field.rect().contains(caret.center()), qPrintable(QString::number(caret.x())));
+    QCOMPARE(heard, told);
 }
 
 void TestControls::bitBtnGlyphAndDefault()
