@@ -30,8 +30,8 @@ case "$what" in
     ;;
 esac
 if [ "$what" = test-windows ]; then
-  # The smoke test's display, its key presses and its screenshot.
-  packages+=(xvfb xauth xdotool x11-utils imagemagick python3)
+  # The smoke test's display, its key presses, its clipboard and its screenshot.
+  packages+=(xvfb xauth xdotool xclip x11-utils imagemagick python3)
 fi
 if [ "$what" = test ]; then
   packages+=(

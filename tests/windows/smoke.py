@@ -147,18 +147,38 @@ def focus(wid):
     time.sleep(0.3)
 
 
+def paste(text):
+    """Puts `text` into the focused field as the user's paste does: key presses cannot
+    type Cyrillic into Wine's windows, the clipboard carries it."""
+    subprocess.run(["xclip", "-selection", "clipboard"], input=text.encode(), check=True,
+                   timeout=WAIT)
+    key("ctrl+a", "ctrl+v")
+
+
 def key(*keys):
     x("xdotool", "key", "--delay", "100", *keys)
     time.sleep(0.5)
 
 
+def press_for_box(form, button):
+    """Clicks the button and answers the message box that it brings. Without a window
+    manager, Wine may take a click on a window it has just given the focus back to as the
+    window's activation alone: the click is repeated while no box has come (a box, once
+    there, keeps further clicks from the window, so no press counts twice)."""
+    before = visible_windows()
+    for attempt in range(3):
+        form.click(button)
+        end = time.monotonic() + 5
+        while time.monotonic() < end and not (visible_windows() - before):
+            time.sleep(0.2)
+        if visible_windows() - before:
+            break
+    answer_box(before)
+
+
 def answer_box(before):
     """Waits for a message box over the windows seen `before`, and presses its button."""
-    def new_window():
-        seen = set(subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""],
-                                  capture_output=True, text=True).stdout.split())
-        return (seen - before) or None
-    boxes = wait_for("the message box", new_window)
+    boxes = wait_for("the message box", lambda: (visible_windows() - before) or None)
     wid = next(iter(boxes))
     focus(wid)
     key("Return")
@@ -228,19 +248,21 @@ def main():
         key("alt+e")
         settings = wait_for("the Settings window", lambda: window("^Settings$"), process)
         focus(settings)
-        key("Right", "Tab", "Tab", "Tab", "Tab", "space")
+        key("Right", "Tab", "Tab", "Tab", "Tab")
+        before = visible_windows()
+        key("space")
+        answer_box(before)  # "the settings are saved"
         ini = os.path.join(wine.appdata(), "Kestavo.ini")
-        wait_for("Kestavo.ini", lambda: os.path.exists(ini) and b"person=81" in
-                 open(ini, "rb").read(), process)
+        with open(ini, "rb") as f:
+            assert b"person=81" in f.read(), "Kestavo.ini lacks person=81"
         print("ok: the Settings window saved person=81 to %APPDATA%\\Kestavo.ini")
+        focus(settings)
         key("Tab", "Tab", "Tab", "space")  # its close button
         wait_for("the Settings window to close", lambda: window("^Settings$") is None)
         focus(main_window)
 
         # The report, confirmed by a box.
-        before = visible_windows()
-        form.click("BtnReport")
-        answer_box(before)
+        press_for_box(form, "BtnReport")
         report = open(os.path.join(current, "report.txt"), "rb").read()
         assert report.startswith(b"\r\n\r\n") and "Всего пассажиров".encode("cp1251") \
             in report and b"\r\n" in report, f"report.txt: {report!r}"
@@ -250,14 +272,19 @@ def main():
         form.click("Radio_lbs")
         before = visible_windows()
         form.click("Btn_open")
-        wait_for("the open dialog", lambda: (visible_windows() - before) or None)
+        dialog = next(iter(wait_for("the open dialog",
+                                    lambda: (visible_windows() - before) or None)))
         time.sleep(1)
-        x("xdotool", "type", "--delay", "20", cfg_windows)
+        paste(cfg_windows)
         key("Return")
+        wait_for("the open dialog to close", lambda: window_gone(dialog))
+        # The save button comes on once the chosen path is stored in the settings.
+        chosen = "file=" + cfg_windows.replace("\\", "/")
+        wait_for("the chosen path in Kestavo.ini",
+                 lambda: chosen.encode() in open(ini, "rb").read(), process)
         time.sleep(1)
-        before = visible_windows()
-        form.click("BitBtn1")
-        answer_box(before)
+        focus(main_window)
+        press_for_box(form, "BitBtn1")
         text = open(cfg, "rb").read()
         assert b"empty_weight=180779.000000" not in text and \
             re.search(rb"empty_weight=\d+\.000000\r\n", text), f"aircraft.cfg: {text!r}"
@@ -266,6 +293,9 @@ def main():
             f"attrib: {attrib!r}"
         print(f"ok: aircraft.cfg updated and read-only: {attrib.strip()}")
     except BaseException:
+        if os.environ.get("DISPLAY") and process is not None:
+            subprocess.run(["import", "-window", "root", os.path.join(work, "failure.png")])
+            sys.stderr.write(f"the screen at the failure: {work}/failure.png\n")
         if process is not None:
             log.seek(0)
             sys.stderr.write("--- Kestavo's output ---\n" + log.read())
