@@ -44,7 +44,7 @@ void TestPaths::bothWays()
     const QString path = QStringLiteral("/sim/") + name + QStringLiteral("/AirCraft.cfg");
     const QByteArray native = NativePath(path);
     QCOMPARE(native, path.toUtf8());
-    QCOMPARE(ShownPath(native), path);
+    QCOMPARE(ShownPath(native), QDir::toNativeSeparators(path)); // as the system's users read it
     QCOMPARE(NativePath(ShownPath(native)), native);
 }
 

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The fault table on POSIX: permission bits (root's file capabilities dropped), a second
+// user, RLIMIT_FSIZE for a full disk, symbolic links, hard links and extended attributes.
 #include "harness/FileFaults.h"
+#include "harness/FileFaultsPosix.h"
+#include "harness/FileFaultsSystem.h"
 
-#include "platform/AppError.h"
-#include "platform/FileSystem.h"
 #include "platform/FileWrite.h"
 #include "platform/Paths.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTest>
 
 #include <algorithm>
 #include <cerrno>
@@ -61,11 +61,6 @@ ArrangedFault WithoutBits(const QString& changed, mode_t bits, const QString& pa
     const mode_t old = ModeOf(changed);
     SetMode(changed, old & ~bits);
     return {path, [changed, old] { SetMode(changed, old); }};
-}
-
-QString FolderOf(const QString& file)
-{
-    return QFileInfo(file).absolutePath();
 }
 
 void Rename(const QString& from, const QString& to)
@@ -176,34 +171,19 @@ QList<FileFault> StandardFileFaults()
                    [](const QString& file) { return WithoutBits(file, 0222, file); }, true, true});
     faults.append({QStringLiteral("new file in a folder without write permission"),
                    [](const QString& file) {
-                       const QString folder = FolderOf(file);
+                       const QString folder = FolderOfFile(file);
                        return WithoutBits(folder, 0222,
                                           folder + QStringLiteral("/new-") +
                                               QFileInfo(file).fileName());
                    },
                    true});
-    faults.append({QStringLiteral("missing folder"),
-                   [](const QString& file) {
-                       return ArrangedFault{FolderOf(file) + QStringLiteral("/missing/") +
-                                                QFileInfo(file).fileName(),
-                                            [] {}};
-                   },
-                   false});
+    faults.append(MissingFolderFault());
     faults.append({QStringLiteral("full disk"),
                    [](const QString& file) {
                        return ArrangedFault{file, [] {}, QFileInfo(file).size() + 8};
                    },
                    false, true});
-    faults.append({QStringLiteral("name taken by a folder"),
-                   [](const QString& file) {
-                       const QString taken = file + QStringLiteral(".folder");
-                       if (!QDir().mkdir(taken))
-                           qFatal("cannot create %s", qPrintable(taken));
-                       // rmdir leaves anything that is no longer an empty folder to be
-                       // seen by the caller's checks.
-                       return ArrangedFault{taken, [taken] { QDir().rmdir(taken); }};
-                   },
-                   false});
+    faults.append(NameTakenByFolderFault());
     faults.append({QStringLiteral("unreadable file"),
                    [](const QString& file) { return WithoutBits(file, 0444, file); }, true, true});
     faults.append({QStringLiteral("symbolic link to a read-only file"),
@@ -211,7 +191,7 @@ QList<FileFault> StandardFileFaults()
                        // The file moves into a folder beside it, reached through a
                        // relative link under its own name, as users make them.
                        const QString name = QFileInfo(file).fileName();
-                       const QString folder = FolderOf(file) + QStringLiteral("/linked");
+                       const QString folder = FolderOfFile(file) + QStringLiteral("/linked");
                        if (!QDir().mkdir(folder))
                            qFatal("cannot create %s", qPrintable(folder));
                        const QString target = folder + u'/' + name;
@@ -228,20 +208,12 @@ QList<FileFault> StandardFileFaults()
     return faults;
 }
 
-int FailingFolderSync(const FileHandle& file)
-{
-    FileInfo info;
-    if (InfoOf(file, info) == 0 && info.kind == FileKind::Folder)
-        return EIO;
-    return FlushFile(file);
-}
-
 QList<FileFault> MoreFileFaults()
 {
     QList<FileFault> faults;
     faults.append({QStringLiteral("read-only file in a folder without write permission"),
                    [](const QString& file) {
-                       const ArrangedFault folder = WithoutBits(FolderOf(file), 0222, file);
+                       const ArrangedFault folder = WithoutBits(FolderOfFile(file), 0222, file);
                        const ArrangedFault own = WithoutBits(file, 0222, file);
                        return ArrangedFault{file, [folder, own] {
                                                 own.undo();
@@ -276,24 +248,57 @@ QList<FileFault> MoreFileFaults()
                    false, true});
     faults.append({QStringLiteral("full disk, new file"),
                    [](const QString& file) {
-                       return ArrangedFault{FolderOf(file) + QStringLiteral("/new-") +
+                       return ArrangedFault{FolderOfFile(file) + QStringLiteral("/new-") +
                                                 QFileInfo(file).fileName(),
                                             [] {}, 8};
                    },
                    false});
-    faults.append({QStringLiteral("failing sync"),
-                   [](const QString& file) {
-                       SetSyncCall([](const FileHandle&) { return ENOSPC; });
-                       return ArrangedFault{file, [] { SetSyncCall(nullptr); }};
-                   },
-                   false, true});
-    faults.append({QStringLiteral("failing folder flush"),
-                   [](const QString& file) {
-                       SetSyncCall(FailingFolderSync);
-                       return ArrangedFault{file, [] { SetSyncCall(nullptr); }};
-                   },
-                   false, true});
+    faults.append(FailingSyncFault());
+    faults.append(FailingFolderFlushFault());
     return faults;
+}
+
+QList<FileFault> PlantedCopyFaults(const QString& suffix)
+{
+    QList<FileFault> faults;
+    faults.append({QStringLiteral("copy of the original planted by another user"),
+                   [suffix](const QString& file) {
+                       // "nobody"; only root can give a file away.
+                       constexpr uid_t kNobody = 65534;
+                       const QString copy = file + suffix;
+                       QFile planted(copy);
+                       if (!planted.open(QIODevice::WriteOnly) ||
+                           planted.write("[WEIGHT_AND_BALANCE]\r\nempty_weight = 1\r\n") < 0)
+                           qFatal("cannot write %s", qPrintable(copy));
+                       planted.close();
+                       if (::geteuid() == kNobody ||
+                           ::chown(Native(copy).constData(), kNobody, kNobody) != 0) {
+                           QFile::remove(copy);
+                           return ArrangedFault{QString(), [] {}};
+                       }
+                       return ArrangedFault{file, [copy] { QFile::remove(copy); }};
+                   }});
+    faults.append({QStringLiteral("link in the copy's place"), [suffix](const QString& file) {
+                       const QString copy = file + suffix;
+                       QFile::link(QStringLiteral("/etc/hostname"), copy);
+                       return ArrangedFault{file, [copy] { QFile::remove(copy); }};
+                   }});
+    return faults;
+}
+
+void WriteBeyondDiskLimit(const QString& path, const QByteArray& content)
+{
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    struct rlimit lifted = limit;
+    lifted.rlim_cur = lifted.rlim_max;
+    ::setrlimit(RLIMIT_FSIZE, &lifted);
+    QFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         file.write(content) == content.size() && file.flush();
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    if (!written)
+        qFatal("cannot write %s", qPrintable(path));
 }
 
 namespace {
@@ -352,7 +357,7 @@ QList<FileFault> KeptIdentityFaults()
                        const QByteArray name = Native(file);
                        if (::geteuid() != 0 || ::chown(name.constData(), kOwner, kGroup) != 0 ||
                            ::chmod(name.constData(), 0664) != 0 ||
-                           ::chmod(Native(FolderOf(file)).constData(), 0777) != 0)
+                           ::chmod(Native(FolderOfFile(file)).constData(), 0777) != 0)
                            return ArrangedFault{QString(), [] {}};
                        ArrangedFault arranged{file, [] {}};
                        arranged.actAsUser = int(kSaver);
@@ -383,128 +388,69 @@ QByteArray IdentityOf(const QString& path)
     return identity;
 }
 
-QList<HandEditedFile> HandEditedFiles()
-{
-    const auto utf16 = [](const QByteArray& text, bool bigEndian) {
-        QByteArray bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-        for (const QChar c : QString::fromUtf8(text)) {
-            const char high = char(c.unicode() >> 8);
-            const char low = char(c.unicode() & 0xFF);
-            bytes += bigEndian ? high : low;
-            bytes += bigEndian ? low : high;
-        }
-        return bytes;
-    };
-    return {
-        {QStringLiteral("UTF-8 byte-order mark"),
-         [](const QByteArray& text, qint64) { return "\xEF\xBB\xBF" + text; }, true},
-        {QStringLiteral("UTF-16 LE"),
-         [utf16](const QByteArray& text, qint64) { return utf16(text, false); }},
-        {QStringLiteral("UTF-16 BE"),
-         [utf16](const QByteArray& text, qint64) { return utf16(text, true); }},
-        {QStringLiteral("lone CR line ends"),
-         [](const QByteArray& text, qint64) { return QByteArray(text).replace("\r\n", "\r"); }},
-        // Blank lines after the text: read whole, it would give the text's values.
-        {QStringLiteral("over the size limit"),
-         [](const QByteArray& text, qint64 sizeLimit) {
-             return text + QByteArray(sizeLimit + 1 - text.size(), '\n');
-         }},
-    };
-}
-
 QString NonUtf8Name()
 {
     return ShownPath("kestavo-\xFF\xFE");
 }
 
-void AddFaultRows(const QList<FileFault>& faults)
+QString WhyPermissionsDoNotBind()
 {
-    QTest::addColumn<FileFault>("fault");
-    for (const FileFault& fault : faults)
-        QTest::addRow("%s", qPrintable(fault.name)) << fault;
-}
-
-void AddHandEditedRows()
-{
-    QTest::addColumn<HandEditedFile>("kind");
-    for (const HandEditedFile& kind : HandEditedFiles())
-        QTest::addRow("%s", qPrintable(kind.name)) << kind;
-}
-
-bool RunUnderFault(const FileFault& fault, const QString& file,
-                   const std::function<void(const QString& path)>& action)
-{
-    if (fault.needsPermissions) {
-        const DacOverrideDropped dropped;
-        if (!PermissionsEnforced()) {
-            QTest::qSkip("permission bits cannot be made to bind here", __FILE__, __LINE__);
-            return false;
-        }
-    }
-    const ArrangedFault arranged = fault.arrange(file);
-    if (arranged.path.isEmpty()) {
-        QTest::qSkip("the fault cannot be arranged here", __FILE__, __LINE__);
-        return false;
-    }
-    struct Undo {
-        const std::function<void()>& undo;
-        ~Undo()
-        {
-            if (undo)
-                undo();
-        }
-    } undo{arranged.undo};
     const DacOverrideDropped dropped;
-    std::optional<ActingAs> other;
-    if (arranged.actAsUser >= 0)
-        other.emplace(uid_t(arranged.actAsUser), gid_t(arranged.actAsGroup));
-    if (other && !other->Active()) {
-        QTest::qSkip("a second user needs root here", __FILE__, __LINE__);
-        return false;
-    }
-    std::optional<DiskFull> full;
-    if (arranged.maxFileSize >= 0)
-        full.emplace(arranged.maxFileSize);
-    action(arranged.path);
-    return true;
+    return PermissionsEnforced() ? QString()
+                                 : QStringLiteral("permission bits cannot be made to bind here");
 }
 
-QMap<QString, QByteArray> FolderSnapshot(const QString& folder)
+namespace {
+// Root's file capabilities dropped, the second user taken on and the disk limit set, in
+// this order, as long as the object lives.
+class PosixConditions : public FaultConditions {
+public:
+    explicit PosixConditions(const ArrangedFault& arranged)
+    {
+        if (arranged.actAsUser >= 0)
+            other_.emplace(uid_t(arranged.actAsUser), gid_t(arranged.actAsGroup));
+        if (other_ && !other_->Active())
+            return;
+        if (arranged.maxFileSize >= 0)
+            full_.emplace(arranged.maxFileSize);
+    }
+
+    QString Refusal() const override
+    {
+        return other_ && !other_->Active() ? QStringLiteral("a second user needs root here")
+                                           : QString();
+    }
+
+private:
+    const DacOverrideDropped dropped_;
+    std::optional<ActingAs> other_;
+    std::optional<DiskFull> full_;
+};
+} // namespace
+
+std::unique_ptr<FaultConditions> EnterConditions(const ArrangedFault& arranged)
 {
-    QMap<QString, QByteArray> entries;
-    const QDir base(folder);
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat st {};
-        QByteArray entry;
-        if (::lstat(Native(path).constData(), &st) != 0) {
-            entry = "vanished";
-        } else if (S_ISLNK(st.st_mode)) {
-            entry = "link to " + Native(QFile::symLinkTarget(path));
-        } else {
-            entry = (S_ISDIR(st.st_mode)   ? "folder "
-                     : S_ISREG(st.st_mode) ? "file "
-                                           : "other ") +
-                    QByteArray::number(st.st_mode & 07777, 8);
-            if (S_ISREG(st.st_mode)) {
-                QFile content(path);
-                entry += content.open(QIODevice::ReadOnly) ? ": " + content.readAll()
-                                                           : QByteArray(" (unreadable)");
-            }
+    return std::make_unique<PosixConditions>(arranged);
+}
+
+QByteArray SnapshotEntry(const QString& path)
+{
+    struct stat st {};
+    QByteArray entry;
+    if (::lstat(Native(path).constData(), &st) != 0) {
+        entry = "vanished";
+    } else if (S_ISLNK(st.st_mode)) {
+        entry = "link to " + Native(QFile::symLinkTarget(path));
+    } else {
+        entry = (S_ISDIR(st.st_mode)   ? "folder "
+                 : S_ISREG(st.st_mode) ? "file "
+                                       : "other ") +
+                QByteArray::number(st.st_mode & 07777, 8);
+        if (S_ISREG(st.st_mode)) {
+            QFile content(path);
+            entry += content.open(QIODevice::ReadOnly) ? ": " + content.readAll()
+                                                       : QByteArray(" (unreadable)");
         }
-        entries.insert(base.relativeFilePath(path), entry);
     }
-    return entries;
-}
-
-QString RaisedMessage(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const AppError& error) {
-        return error.Message();
-    }
-    return {};
+    return entry;
 }
