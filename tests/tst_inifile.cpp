@@ -38,6 +38,7 @@ private slots:
     void writeString();
     void createsMissingFile();
     void writesWaitForUpdate();
+    void replacedByRename();
     void startEmpty();
     void refusesWhatBreaksTheLineFormat_data();
     void refusesWhatBreaksTheLineFormat();
@@ -310,6 +311,19 @@ void TestIniFile::writesWaitForUpdate()
     QCOMPARE(missing.ReadString("S", "k", kDefault), kDefault);
     missing.UpdateFile();
     QVERIFY(!QFileInfo::exists(Path("missing.ini")));
+}
+
+// A file that the new one can stand in for unnoticed is replaced by a rename, which no kill
+// leaves half-written: afterwards its name reaches another file.
+void TestIniFile::replacedByRename()
+{
+    WriteBytes(Path("a.ini"), "[S]\r\nk=1\r\n");
+    const quint64 before = FileNumberOf(Path("a.ini"));
+    IniFile ini(Path("a.ini"));
+    ini.WriteString("S", "k", "2");
+    ini.UpdateFile();
+    QCOMPARE(ReadBytes(Path("a.ini")), "[S]\r\nk=2\r\n");
+    QVERIFY(FileNumberOf(Path("a.ini")) != before);
 }
 
 void TestIniFile::startEmpty()
