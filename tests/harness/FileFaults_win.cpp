@@ -133,8 +133,8 @@ QList<FileFault> StandardFileFaults()
                  -1,
                  -1,
                  QStringLiteral("a read-only folder takes new files here: Windows does not "
-                                "enforce the attribute on folders, and Wine keeps it as the "
-                                "folder's Unix write permission, which does not bind root")};
+                                "enforce the attribute on folders, and Wine does not even keep "
+                                "it")};
          }});
     faults.append(MissingFolderFault());
     faults.append(NameTakenByFolderFault());
