@@ -60,7 +60,7 @@ void UpdateEmptyWeight(const QString& path, const QString& value)
         RaiseFileError(before.error, path);
     // A file that cannot be read cannot be rewritten whole: refused as the write it is.
     if (!before.regular || !before.readable)
-        RaiseWriteError(path);
+        RaiseWriteError(ShownPath(NativePath(path)));
 
     IniFile ini(path, kAircraftCfgSizeLimit);
     const QString section = QStringLiteral("WEIGHT_AND_BALANCE");

@@ -78,7 +78,7 @@ PayloadEntries ReadPayloadFile(const QString& path)
         throw AppError(
             InLanguage(QStringLiteral("%1 не является файлом загрузки: он больше 1 МиБ."),
                        QStringLiteral("%1 is not a payload file: it is larger than 1 MiB."))
-                .arg(path));
+                .arg(ShownPath(NativePath(path))));
     IniFile ini(path);
     PayloadEntries entries;
     for (const Entry& entry : kEntries)

@@ -134,7 +134,8 @@ int FlushFile(const FileHandle& file);
 // Takes the exclusive lock of the whole file without waiting: 0, EWOULDBLOCK while another
 // open handle holds it, or another errno where this file cannot be locked (Windows: a
 // folder; the shared code then locks a file beside it). Advisory: it keeps out only those
-// who ask for it. Released when the handle closes.
+// who ask for it (Windows, whose locks keep out all readers and writers of the bytes
+// locked, locks one byte past any content). Released when the handle closes.
 int TryLock(const FileHandle& file);
 
 // Sets the permission bits (07777) of an open file, or of a file by its name through
@@ -146,8 +147,10 @@ int SetMode(const QByteArray& path, unsigned mode);
 int SetOwner(const FileHandle& file, quint32 owner, quint32 group);
 
 // A file's extended attributes by name (ACLs among them, as system.posix_acl_*). Reading
-// gives an empty set, and 0, where the file system or the system has none (Windows: the
-// replacement itself keeps streams and ACL); a set that cannot be read whole is an error.
+// gives an empty set, and 0, where the file system or the system has none; a set that
+// cannot be read whole is an error. Windows gives what a rename would not carry: the
+// hidden and system attributes, the ACL, named streams; setting one succeeds only for an
+// ACL that the file has already, and removing only for the attributes.
 using Attributes = QMap<QByteArray, QByteArray>;
 int ReadAttributes(const FileHandle& file, Attributes& attributes);
 int ReadAttributes(const QByteArray& path, Attributes& attributes);
@@ -166,9 +169,10 @@ int ListFolder(const QByteArray& folder, QList<QByteArray>& names);
 int MakeFolder(const QByteArray& path);
 
 // Moves the file `from` to the name `to`, replacing what `to` names, in one step. Windows:
-// ReplaceFileW when `to` exists (it keeps the replaced file's ACL, attributes and streams),
-// else MoveFileExW with MOVEFILE_WRITE_THROUGH; a sharing violation is tried again for a
-// moment, then EBUSY.
+// MoveFileExW with MOVEFILE_REPLACE_EXISTING and MOVEFILE_WRITE_THROUGH, one rename (not
+// ReplaceFileW, which Wine does in steps, with a moment when `to` names nothing); a target
+// that another program holds open without FILE_SHARE_DELETE is tried again for a moment,
+// then EBUSY.
 int RenameReplacing(const QByteArray& from, const QByteArray& to);
 // Swaps the files of two names in one step (renameat2's RENAME_EXCHANGE); EINVAL, ENOSYS or
 // ENOTSUP where it cannot (Windows always): the shared code then renames. Called through

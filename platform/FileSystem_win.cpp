@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The file calls of platform/FileSystem.h on Windows: wide names only (never the ANSI code
-// page), HANDLEs, FlushFileBuffers, LockFileEx, ReplaceFileW and MoveFileExW.
+// page), HANDLEs, FlushFileBuffers, LockFileEx and MoveFileExW.
 #include "platform/FileSystem.h"
 
 #include "platform/WideNames.h"
@@ -11,8 +11,11 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <windows.h>
+
+#include <aclapi.h>
 
 namespace {
 HANDLE Handle(const FileHandle& file)
@@ -182,6 +185,79 @@ int SetReadOnly(HANDLE file, bool readOnly)
     // Zero would leave them unchanged: a file without attributes is a normal file.
     basic.FileAttributes = now ? now : FILE_ATTRIBUTE_NORMAL;
     return Checked(::SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic));
+}
+
+// Whether the file `name` may be replaced now: false, with the error of GetLastError
+// (ERROR_SHARING_VIOLATION), while another program holds it open without
+// FILE_SHARE_DELETE.
+bool MayBeReplaced(const std::wstring& name)
+{
+    const HANDLE file =
+        ::CreateFileW(name.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    ::CloseHandle(file);
+    return true;
+}
+
+// What a file has beyond its bytes that a rename does not carry to the new file in its
+// place, as extended attributes of their own for the shared code (FileReplace.cpp): the
+// hidden and system attributes, its ACL (kept only where the new file has the same one,
+// as when both inherit it from their folder) and named streams. Where any differs, the
+// file is written in place, which keeps them all.
+constexpr char kAttributesName[] = "windows.attributes";
+constexpr char kAclName[] = "windows.acl";
+constexpr char kStreamsName[] = "windows.streams";
+constexpr DWORD kUncarriedAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+// The file's discretionary ACL: whether it is protected from inheritance, then its bytes.
+// Empty where the file system keeps none.
+int AclOf(HANDLE file, QByteArray& acl)
+{
+    acl.clear();
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    const DWORD error = ::GetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                          nullptr, &dacl, nullptr, &descriptor);
+    if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION)
+        return 0;
+    if (error != ERROR_SUCCESS)
+        return ErrnoOf(error);
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    ::GetSecurityDescriptorControl(descriptor, &control, &revision);
+    acl.append((control & SE_DACL_PROTECTED) ? 'P' : 'I');
+    if (dacl)
+        acl.append(reinterpret_cast<const char*>(dacl), dacl->AclSize);
+    ::LocalFree(descriptor);
+    return 0;
+}
+
+// The names of the file's streams beside its content ("::$DATA"), one a line. Empty where
+// the file system has none.
+int NamedStreamsOf(HANDLE file, QByteArray& streams)
+{
+    streams.clear();
+    std::vector<char> buffer(64 * 1024);
+    if (!::GetFileInformationByHandleEx(file, FileStreamInfo, buffer.data(),
+                                        DWORD(buffer.size()))) {
+        const DWORD error = ::GetLastError();
+        return error == ERROR_HANDLE_EOF || error == ERROR_INVALID_PARAMETER ||
+                       error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED
+                   ? 0
+                   : ErrnoOf(error);
+    }
+    for (std::size_t at = 0;;) {
+        const auto* stream = reinterpret_cast<const FILE_STREAM_INFO*>(buffer.data() + at);
+        const QString name =
+            QString::fromWCharArray(stream->StreamName, qsizetype(stream->StreamNameLength / 2));
+        if (name != QLatin1StringView("::$DATA"))
+            streams += name.toUtf8() + '\n';
+        if (stream->NextEntryOffset == 0)
+            return 0;
+        at += stream->NextEntryOffset;
+    }
 }
 
 // Another program holding the file (the simulator, an editor, a virus scanner) keeps it
@@ -373,9 +449,14 @@ int TryLock(const FileHandle& file)
     FileInfo info;
     if (InfoOf(file, info) == 0 && info.kind == FileKind::Folder)
         return ENOTSUP;
-    OVERLAPPED whole{};
-    if (::LockFileEx(Handle(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
-                     MAXDWORD, &whole))
+    // Windows' locks are mandatory: one on the content would keep the simulator from reading
+    // a file just renamed into place while our handle is still open. The lock is taken on
+    // one byte at the far end of the largest file instead, where nobody reads or writes.
+    OVERLAPPED farEnd{};
+    farEnd.Offset = MAXDWORD;
+    farEnd.OffsetHigh = 0x7FFFFFFF;
+    if (::LockFileEx(Handle(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                     &farEnd))
         return 0;
     const DWORD error = ::GetLastError();
     return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? EWOULDBLOCK
@@ -405,27 +486,63 @@ int SetOwner(const FileHandle&, quint32, quint32)
     return ENOTSUP;
 }
 
-int ReadAttributes(const FileHandle&, Attributes& attributes)
+int ReadAttributes(const FileHandle& file, Attributes& attributes)
 {
-    // ReplaceFileW keeps a file's streams and ACL itself.
     attributes.clear();
+    const HANDLE handle = Handle(file);
+    FILE_BASIC_INFO basic{};
+    if (!::GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic))
+        return LastError();
+    if (const DWORD kept = basic.FileAttributes & kUncarriedAttributes)
+        attributes.insert(kAttributesName, QByteArray::number(quint32(kept), 16));
+    QByteArray acl;
+    if (const int error = AclOf(handle, acl))
+        return error;
+    if (!acl.isEmpty())
+        attributes.insert(kAclName, acl);
+    QByteArray streams;
+    if (const int error = NamedStreamsOf(handle, streams))
+        return error;
+    if (!streams.isEmpty())
+        attributes.insert(kStreamsName, streams);
     return 0;
 }
 
-int ReadAttributes(const QByteArray&, Attributes& attributes)
+int ReadAttributes(const QByteArray& path, Attributes& attributes)
 {
     attributes.clear();
-    return 0;
+    // Reading the ACL takes READ_CONTROL, which no sharing mode of another program keeps out.
+    const HANDLE handle =
+        ::CreateFileW(WideName(path).c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return LastError();
+    const FileHandle file(reinterpret_cast<std::intptr_t>(handle));
+    return ReadAttributes(file, attributes);
 }
 
-int SetAttribute(const FileHandle&, const QByteArray&, const QByteArray&)
+int SetAttribute(const FileHandle& file, const QByteArray& name, const QByteArray& value)
 {
+    // Only an ACL that the new file has already is kept: the rename carries nothing else.
+    QByteArray acl;
+    if (name == kAclName && AclOf(Handle(file), acl) == 0 && acl == value)
+        return 0;
     return ENOTSUP;
 }
 
-int RemoveAttribute(const FileHandle&, const QByteArray&)
+int RemoveAttribute(const FileHandle& file, const QByteArray& name)
 {
-    return ENOTSUP;
+    // Wine shows a file whose name begins with a dot, as a temporary file's does, as hidden.
+    if (name != kAttributesName)
+        return ENOTSUP;
+    FILE_BASIC_INFO basic{};
+    if (!::GetFileInformationByHandleEx(Handle(file), FileBasicInfo, &basic, sizeof basic))
+        return LastError();
+    basic.FileAttributes &= ~kUncarriedAttributes;
+    if (basic.FileAttributes == 0)
+        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    return Checked(::SetFileInformationByHandle(Handle(file), FileBasicInfo, &basic, sizeof basic));
 }
 
 bool MayWrite(const QByteArray& path)
@@ -482,15 +599,14 @@ int RenameReplacing(const QByteArray& from, const QByteArray& to)
 {
     const std::wstring source = WideName(from);
     const std::wstring target = WideName(to);
-    if (AttributesOf(target) == INVALID_FILE_ATTRIBUTES)
-        return RetriedWhileShared([&] {
-            return ::MoveFileExW(source.c_str(), target.c_str(),
-                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-        });
-    // Keeps the replaced file's ACL, attributes and streams on the new content.
+    // One rename that replaces the target, never a moment without a file under its name.
+    // Whether another program holds the target without letting it be renamed over is asked
+    // first: MoveFileExW says only "access denied" then, as it does for a file we may not
+    // replace at all.
     return RetriedWhileShared([&] {
-        return ::ReplaceFileW(target.c_str(), source.c_str(), nullptr,
-                              REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+        return (AttributesOf(target) == INVALID_FILE_ATTRIBUTES || MayBeReplaced(target)) &&
+               ::MoveFileExW(source.c_str(), target.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     });
 }
 

@@ -62,10 +62,17 @@ std::wstring WideName(const QByteArray& path)
     }
     if (name.rfind(LR"(\\?\)", 0) == 0 || name.rfind(LR"(\\.\)", 0) == 0)
         return name;
-    name = FullName(name);
-    // A device that the name stands for ("NUL" alone) stays one.
-    if (name.rfind(LR"(\\.\)", 0) == 0)
-        return name;
+    std::wstring full = FullName(name);
+    if (full.rfind(LR"(\\.\)", 0) == 0) {
+        // GetFullPathNameW takes a device's name for the device wherever it stands: a file
+        // "con.txt" in C:\sim would be CON. Alone ("NUL") it stays one; in a folder it is a
+        // file of that folder, as the "\\?\" prefix keeps it.
+        const std::size_t slash = name.find_last_of(L'\\');
+        if (slash == std::wstring::npos)
+            return full;
+        full = FullName(name.substr(0, slash + 1)) + name.substr(slash + 1);
+    }
+    name = full;
     if (name.rfind(LR"(\\)", 0) == 0)
         return LR"(\\?\UNC\)" + name.substr(2);
     return LR"(\\?\)" + name;

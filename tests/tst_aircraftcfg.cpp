@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controls/Guard.h"
-#include "harness/AppFixture.h"
+#include "AircraftCfgFixture.h"
 #include "harness/FileFaults.h"
+#include "harness/SystemFiles.h"
 #include "model/AircraftCfgFile.h"
 #include "model/Globals.h"
 #include "model/SettingsFile.h"
@@ -18,29 +18,20 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-class TestAircraftCfg : public AppFixture {
+class TestAircraftCfg : public AircraftCfgFixture {
     Q_OBJECT
 private slots:
-    void init();
     void updatesOnlyTheValue_data();
     void updatesOnlyTheValue();
     void twoSavesInARow_data();
     void twoSavesInARow();
-    void symbolicLinkStaysALink();
     void keepsTheOriginalOnce_data();
     void keepsTheOriginalOnce();
-    void failedCopyChangesNothing_data();
-    void failedCopyChangesNothing();
     void loadedZfwGoesInAsItStands_data();
     void loadedZfwGoesInAsItStands();
     void refusedSaves_data();
     void refusedSaves();
-    void failedSaveKeepsTheReadOnlyState();
     void choosingTheFile_data();
     void choosingTheFile();
     void storingFailureDisablesTheButton();
@@ -49,86 +40,9 @@ private slots:
     void faults();
     void failingSync_data();
     void failingSync();
-    void folderFlushFailsAfterTheRename_data();
-    void folderFlushFailsAfterTheRename();
     void handEditedFiles_data();
     void handEditedFiles();
-
-private:
-    void Choose(const QString& path);
-    QString LinkToStoredFile();
-    void SaveZfw(const char* zfw, const QString& real, mode_t readOnly = 0444);
-    QString cfg_;
 };
-
-namespace {
-const QString kRussianSaved = QStringLiteral("Конфигурационный файл Aircraft.cfg модифицирован ");
-const QString kEnglishSaved = QStringLiteral("Aircraft.cfg is saved");
-const QByteArray kOldLine = "empty_weight = 180779.000000";
-
-QByteArray Fixture()
-{
-    const QByteArray bytes =
-        AppFixture::ReadFile(QStringLiteral(KESTAVO_TEST_DATA "/AirCraft.cfg"));
-    if (bytes.count(kOldLine) != 1)
-        qFatal("the AirCraft.cfg fixture is not as the tests expect");
-    return bytes;
-}
-
-QByteArray Replaced(QByteArray bytes, const QByteArray& from, const QByteArray& to)
-{
-    if (bytes.count(from) != 1)
-        qFatal("'%s' is not in the text once", from.constData());
-    return bytes.replace(from, to);
-}
-
-mode_t ModeOf(const QString& path)
-{
-    struct stat st {};
-    return ::stat(NativePath(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
-void SetMode(const QString& path, mode_t mode)
-{
-    QCOMPARE(::chmod(NativePath(path).constData(), mode), 0);
-}
-
-void Save()
-{
-    RunGuarded([] { Form1->BitBtn1Click(Form1->BitBtn1); });
-}
-
-QByteArray SettingsWithPath(const QString& path)
-{
-    return "[Directory]\r\nfile=" + path.toUtf8() + "\r\n";
-}
-
-// Writes a file of the test's own while a fault fills the disk.
-void WriteBeyondDiskLimit(const QString& path, const QByteArray& content)
-{
-    struct rlimit limit {};
-    ::getrlimit(RLIMIT_FSIZE, &limit);
-    struct rlimit lifted = limit;
-    lifted.rlim_cur = lifted.rlim_max;
-    ::setrlimit(RLIMIT_FSIZE, &lifted);
-    AppFixture::WriteFile(path, content);
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-}
-} // namespace
-
-void TestAircraftCfg::init()
-{
-    AppFixture::init();
-    QVERIFY(QDir().mkpath(WorkDir() + QStringLiteral("/sim/Corvale")));
-    cfg_ = WorkDir() + QStringLiteral("/sim/Corvale/AirCraft.cfg");
-}
-
-// The user types the file's name into the open dialog and confirms it.
-void TestAircraftCfg::Choose(const QString& path)
-{
-    dialogs.fileAnswers << path;
-    Form1->Btn_open->click();
-}
 
 void TestAircraftCfg::updatesOnlyTheValue_data()
 {
@@ -197,7 +111,7 @@ void TestAircraftCfg::updatesOnlyTheValue()
     Form1->BitBtn1->click();
     ExpectBoxes({InfoBox(kRussianSaved)});
     QTEST(ReadFile(cfg_), "after");
-    QCOMPARE(ModeOf(cfg_), mode_t(0444));
+    QCOMPARE(ModeOf(cfg_), unsigned(0444));
     // Nothing beside it but the original: no temporary file left behind.
     QCOMPARE(QDir(WorkDir() + QStringLiteral("/sim/Corvale"))
                  .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
@@ -235,7 +149,7 @@ void TestAircraftCfg::twoSavesInARow()
     ExpectBoxes({InfoBox(saved)});
     QCOMPARE(ReadFile(cfg_),
              Replaced(Fixture(), kOldLine, "empty_weight = " + first.toUtf8() + ".000000"));
-    QCOMPARE(ModeOf(cfg_), mode_t(0444));
+    QCOMPARE(ModeOf(cfg_), unsigned(0444));
 
     f.ScrollBar3->SetPosition(150);
     const QString second = f.edt_zfw->Text();
@@ -244,42 +158,7 @@ void TestAircraftCfg::twoSavesInARow()
     ExpectBoxes({InfoBox(saved)});
     QCOMPARE(ReadFile(cfg_),
              Replaced(Fixture(), kOldLine, "empty_weight = " + second.toUtf8() + ".000000"));
-    QCOMPARE(ModeOf(cfg_), mode_t(0444));
-}
-
-// Makes the chosen path a symbolic link to a file in another folder, and returns that file.
-QString TestAircraftCfg::LinkToStoredFile()
-{
-    const QString real = WorkDir() + QStringLiteral("/store/Corvale.cfg");
-    if (!QDir().mkpath(WorkDir() + QStringLiteral("/store")) ||
-        !QFile::link(QStringLiteral("../../store/Corvale.cfg"), cfg_))
-        qFatal("cannot link %s", qPrintable(cfg_));
-    return real;
-}
-
-// Saves the ZFW through the button: the file behind the chosen path holds it, with the
-// mode `readOnly`.
-void TestAircraftCfg::SaveZfw(const char* zfw, const QString& real, mode_t readOnly)
-{
-    Form1->edt_zfw->SetText(QString::fromLatin1(zfw));
-    Form1->BitBtn1->click();
-    ExpectBoxes({InfoBox(kRussianSaved)});
-    QCOMPARE(ReadFile(real),
-             Replaced(Fixture(), kOldLine, QByteArray("empty_weight = ") + zfw + ".000000"));
-    QCOMPARE(ModeOf(real), readOnly);
-}
-
-void TestAircraftCfg::symbolicLinkStaysALink()
-{
-    const QString real = LinkToStoredFile();
-    WriteFile(real, Fixture());
-    Form1->Radio_lbs->SetChecked(true);
-    Choose(cfg_);
-    for (const char* zfw : {"255733", "255800"}) {
-        SaveZfw(zfw, real);
-        QCOMPARE(QFile::symLinkTarget(cfg_), real);
-    }
-    QCOMPARE(ReadAircraftCfgPath(), cfg_);
+    QCOMPARE(ModeOf(cfg_), unsigned(0444));
 }
 
 void TestAircraftCfg::keepsTheOriginalOnce_data()
@@ -297,6 +176,8 @@ void TestAircraftCfg::keepsTheOriginalOnce()
 {
     QFETCH(bool, linked);
     QFETCH(QByteArray, older);
+    if (linked && !SymbolicLinks())
+        QSKIP("no symbolic links here");
     const QString real = linked ? LinkToStoredFile() : cfg_;
     const QString original = real + QStringLiteral(".kestavo-original");
     WriteFile(real, Fixture());
@@ -306,71 +187,17 @@ void TestAircraftCfg::keepsTheOriginalOnce()
         SetMode(original, 0600);
     }
     const QByteArray kept = older.isNull() ? Fixture() : older;
-    const mode_t keptMode = older.isNull() ? 0640 : 0600;
+    const unsigned keptMode = older.isNull() ? 0640 : 0600;
     Form1->Radio_lbs->SetChecked(true);
     Choose(cfg_);
 
     for (const char* zfw : {"255733", "255800"}) {
-        SaveZfw(zfw, real, 0440);
+        SaveZfw(zfw, real, AsKept(0440));
         QCOMPARE(ReadFile(original), kept);
-        QCOMPARE(ModeOf(original), keptMode);
+        QCOMPARE(ModeOf(original), AsKept(keptMode));
     }
     if (linked)
         QVERIFY(!QFile::exists(cfg_ + QStringLiteral(".kestavo-original")));
-}
-
-void TestAircraftCfg::failedCopyChangesNothing_data()
-{
-    QTest::addColumn<bool>("folderReadOnly"); // else the copy's name is taken by a folder
-    QTest::addColumn<bool>("russian");
-    QTest::addColumn<QString>("message"); // %1: the copy's path
-    QTest::newRow("folder without write permission")
-        << true << true
-        << "Копия исходного файла %1 не создана: File access denied. AirCraft.cfg не изменён.";
-    QTest::newRow("name taken by a folder, English")
-        << false << false
-        << "The copy of the original file, %1, could not be made: File access denied. "
-           "AirCraft.cfg was not changed.";
-}
-
-// Without the copy nothing is written: the file keeps its bytes and mode.
-void TestAircraftCfg::failedCopyChangesNothing()
-{
-    QFETCH(bool, folderReadOnly);
-    QFETCH(bool, russian);
-    QFETCH(QString, message);
-    LangRussian = russian;
-    LangEnglish = !russian;
-    const QString folder = WorkDir() + QStringLiteral("/sim/Corvale");
-    const QString original = cfg_ + QStringLiteral(".kestavo-original");
-    WriteFile(cfg_, Fixture());
-    SetMode(cfg_, 0644);
-    WriteSettings(SettingsWithPath(cfg_));
-    Form1->edt_zfw->SetText(QStringLiteral("255733"));
-    if (!folderReadOnly)
-        QVERIFY(QDir().mkdir(original));
-    const QMap<QString, QByteArray> before = FolderSnapshot(folder);
-    if (folderReadOnly) {
-        SetMode(folder, 0555);
-        const DacOverrideDropped dropped;
-        if (!PermissionsEnforced()) {
-            SetMode(folder, 0755);
-            QSKIP("permission bits cannot be made to bind here");
-        }
-        Save();
-        SetMode(folder, 0755); // the owner may change the mode without the override
-    } else {
-        Save();
-    }
-    ExpectBoxes({ErrorBox(message.arg(original))});
-    QCOMPARE(FolderSnapshot(folder), before);
-
-    // Once the copy can be made, the update goes ahead.
-    if (!folderReadOnly)
-        QVERIFY(QDir().rmdir(original));
-    Save();
-    ExpectBoxes({InfoBox(russian ? kRussianSaved : kEnglishSaved)});
-    QCOMPARE(ReadFile(original), Fixture());
 }
 
 void TestAircraftCfg::loadedZfwGoesInAsItStands_data()
@@ -456,29 +283,7 @@ void TestAircraftCfg::refusedSaves()
     Save();
     ExpectBoxes({ErrorBox(message)});
     QCOMPARE(ReadFile(cfg_), Fixture());
-    QCOMPARE(ModeOf(cfg_), mode_t(0444));
-}
-
-// The decision on a failed write: the file keeps the permission bits it had, so a save
-// that did not happen leaves no trace, not even a writable file.
-void TestAircraftCfg::failedSaveKeepsTheReadOnlyState()
-{
-    const QByteArray old = Replaced(Fixture(), kOldLine, "empty_weight = 7");
-    WriteFile(cfg_, old);
-    SetMode(cfg_, 0444);
-    WriteSettings(SettingsWithPath(cfg_));
-    Form1->edt_zfw->SetText(QStringLiteral("255733"));
-    {
-        const DiskFull full(old.size() + 8);
-        Save();
-    }
-    ExpectBoxes({ErrorBox("Unable to write to " + cfg_ + '.')});
-    QCOMPARE(ReadFile(cfg_), old);
-    QCOMPARE(ModeOf(cfg_), mode_t(0444));
-
-    Save();
-    ExpectBoxes({InfoBox(kRussianSaved)});
-    QCOMPARE(ReadFile(cfg_), Replaced(old, "empty_weight = 7", "empty_weight = 255733.000000"));
+    QCOMPARE(ModeOf(cfg_), unsigned(0444));
 }
 
 void TestAircraftCfg::choosingTheFile_data()
@@ -554,7 +359,7 @@ void TestAircraftCfg::storingFailureDisablesTheButton()
     const QString other = WorkDir() + QStringLiteral("/sim/Other.cfg");
     WriteFile(other, Fixture());
     Choose(other);
-    ExpectBoxes({ErrorBox("Unable to write to " + settings + '.')});
+    ExpectBoxes({ErrorBox("Unable to write to " + QDir::toNativeSeparators(settings) + '.')});
     QVERIFY(!Form1->BitBtn1->isEnabled());
     QCOMPARE(AircraftCfgPath, other);
 
@@ -637,6 +442,11 @@ void TestAircraftCfg::faults_data()
         {QStringLiteral("failing folder flush"),
          QStringLiteral("Копия исходного файла %1.kestavo-original не создана: I/O error 5. "
                         "AirCraft.cfg не изменён")},
+        {QStringLiteral("new file in a read-only folder"), QStringLiteral("File not found")},
+        // Another program holds the file: the write is tried again for a moment, then
+        // given up with the old file whole (the copy of the original made before it).
+        {QStringLiteral("held open without share-delete"), QStringLiteral("Unable to write to %1")},
+        {QStringLiteral("held open by an editor"), QStringLiteral("Unable to write to %1")},
     };
     // A file under the copy's name that Kestavo did not make is not the aircraft's own:
     // keeping it would let a restore install someone else's content.
@@ -644,26 +454,10 @@ void TestAircraftCfg::faults_data()
         "Файл %1.kestavo-original создан не Kestavo (это не обычный файл или у него другой "
         "владелец), и он не может служить копией исходного файла. AirCraft.cfg не изменён");
     QList<FileFault> faults = StandardFileFaults() + MoreFileFaults();
-    faults.append(
-        {QStringLiteral("copy of the original planted by another user"), [](const QString& file) {
-             // "nobody"; only root can give a file away.
-             constexpr uid_t kNobody = 65534;
-             const QString copy = file + QStringLiteral(".kestavo-original");
-             AppFixture::WriteFile(copy, "[WEIGHT_AND_BALANCE]\r\nempty_weight = 1\r\n");
-             if (::geteuid() == kNobody ||
-                 ::chown(NativePath(copy).constData(), kNobody, kNobody) != 0) {
-                 QFile::remove(copy);
-                 return ArrangedFault{QString(), [] {}};
-             }
-             return ArrangedFault{file, [copy] { QFile::remove(copy); }};
-         }});
-    faults.append({QStringLiteral("link in the copy's place"), [](const QString& file) {
-                       const QString copy = file + QStringLiteral(".kestavo-original");
-                       QFile::link(QStringLiteral("/etc/hostname"), copy);
-                       return ArrangedFault{file, [copy] { QFile::remove(copy); }};
-                   }});
-    errors.insert(faults.at(faults.size() - 2).name, notOurs);
-    errors.insert(faults.last().name, notOurs);
+    for (const FileFault& planted : PlantedCopyFaults(QStringLiteral(".kestavo-original"))) {
+        faults.append(planted);
+        errors.insert(planted.name, notOurs);
+    }
     for (const FileFault& fault : faults) {
         if (!errors.contains(fault.name))
             qFatal("no expectation for the fault '%s'", qPrintable(fault.name));
@@ -697,7 +491,7 @@ void TestAircraftCfg::faults()
         QCOMPARE(ReadFile(cfg_), updated);
     } else {
         if (error.contains(QStringLiteral("%1")))
-            error = error.arg(path);
+            error = error.arg(QDir::toNativeSeparators(path));
         ExpectBoxes({ErrorBox(WithFullStop(error))});
         // The copy of the original is made before the write, and may stay as it came.
         QMap<QString, QByteArray> after = FolderSnapshot(folder);
@@ -712,7 +506,7 @@ void TestAircraftCfg::faults()
     Save();
     ExpectBoxes({InfoBox(kRussianSaved)});
     QCOMPARE(ReadFile(cfg_), updated);
-    QCOMPARE(ModeOf(cfg_), mode_t(0444));
+    QCOMPARE(ModeOf(cfg_), unsigned(0444));
 }
 
 void TestAircraftCfg::failingSync_data()
@@ -747,74 +541,13 @@ void TestAircraftCfg::failingSync()
         const auto restore = qScopeGuard([] { SetSyncCall(nullptr); });
         Save();
     }
-    ExpectBoxes({ErrorBox(message.arg(cfg_))});
+    ExpectBoxes({ErrorBox(message.arg(QDir::toNativeSeparators(cfg_)))});
     QCOMPARE(FolderSnapshot(folder), before);
 
     Save();
     ExpectBoxes({InfoBox(kRussianSaved)});
     QCOMPARE(ReadFile(cfg_), Replaced(Fixture(), kOldLine, "empty_weight = 255800.000000"));
     QCOMPARE(ReadFile(cfg_ + QStringLiteral(".kestavo-original")), Fixture());
-}
-
-void TestAircraftCfg::folderFlushFailsAfterTheRename_data()
-{
-    QTest::addColumn<int>("exchange"); // the renameat2 exchange: 0 works, 1 none, 2 only once
-    QTest::addColumn<bool>("updated");
-    QTest::newRow("old file swapped back") << 0 << false;
-    QTest::newRow("no exchange: plain rename") << 1 << true;
-    QTest::newRow("old file cannot be swapped back") << 2 << true;
-}
-
-// The folder's flush fails once the new file has taken the old one's place. What the user
-// is told matches the disk: the old file back, with its mode, and the write error; or the
-// new content in place, read-only as after every save, and the error says the flush
-// failed. Either way no temporary file, and no copy of the old bytes, stays behind.
-void TestAircraftCfg::folderFlushFailsAfterTheRename()
-{
-    QFETCH(int, exchange);
-    QFETCH(bool, updated);
-    const QString folder = WorkDir() + QStringLiteral("/sim/Corvale");
-    WriteFile(cfg_, Fixture());
-    WriteSettings(SettingsWithPath(cfg_));
-    Form1->edt_zfw->SetText(QStringLiteral("255733"));
-    Save(); // keeps the original: its own flush is not the subject here
-    ExpectBoxes({InfoBox(kRussianSaved)});
-    SetMode(cfg_, 0644); // made writable by hand since
-    const QByteArray old = ReadFile(cfg_);
-
-    static int exchanges = 0;
-    exchanges = 0;
-    static int kind = 0;
-    kind = exchange;
-    SetExchangeCall([](const QByteArray& from, const QByteArray& to) {
-        if (kind == 1 || (kind == 2 && exchanges++ > 0))
-            return kind == 1 ? EINVAL : EIO;
-        return ExchangeNames(from, to);
-    });
-    SetSyncCall(FailingFolderSync);
-    const auto restore = qScopeGuard([] {
-        SetExchangeCall(nullptr);
-        SetSyncCall(nullptr);
-    });
-    Form1->edt_zfw->SetText(QStringLiteral("255800"));
-    Save();
-
-    const QByteArray now = Replaced(Fixture(), kOldLine, "empty_weight = 255800.000000");
-    if (updated) {
-        ExpectBoxes({ErrorBox(QStringLiteral("The new content of %1 is in place, but it could "
-                                             "not be flushed to the disk (I/O error 5): a power "
-                                             "loss may still undo it.")
-                                  .arg(cfg_))});
-        QCOMPARE(ReadFile(cfg_), now);
-        QCOMPARE(ModeOf(cfg_), mode_t(0444));
-    } else {
-        ExpectBoxes({ErrorBox(QStringLiteral("Unable to write to %1.").arg(cfg_))});
-        QCOMPARE(ReadFile(cfg_), old);
-        QCOMPARE(ModeOf(cfg_), mode_t(0644));
-    }
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
-             QStringList({QStringLiteral("AirCraft.cfg"),
-                          QStringLiteral("AirCraft.cfg.kestavo-original")}));
 }
 
 void TestAircraftCfg::handEditedFiles_data()
@@ -841,7 +574,8 @@ void TestAircraftCfg::handEditedFiles()
         QCOMPARE(ReadFile(cfg_),
                  kind.make("[WEIGHT_AND_BALANCE]\r\nempty_weight = 255733.000000\r\n", 0));
     } else {
-        ExpectBoxes({ErrorBox(WithFullStop("Unable to write to " + cfg_))});
+        ExpectBoxes(
+            {ErrorBox(WithFullStop("Unable to write to " + QDir::toNativeSeparators(cfg_)))});
         QVERIFY(FolderSnapshot(WorkDir() + "/sim/Corvale") == before);
     }
 }

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "harness/SystemFiles.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,7 +13,7 @@ void Start(QProcess& program, const QTemporaryDir& config, const QStringList& ar
            bool display = true)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    SetConfigFolder(env, config.path());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), config.path());
     if (!display) {
         for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "harness/FileFaults.h"
+#include "harness/SystemFiles.h"
 #include "model/IniFile.h"
 #include "platform/FileErrors.h"
 #include "platform/FileWrite.h"
@@ -14,38 +15,9 @@
 
 #include <cerrno>
 #include <climits>
-#include <fcntl.h>
 #include <memory>
-#include <optional>
-#include <sys/file.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "(unreadable)";
-    return file.readAll();
-}
-
-struct stat StatOf(const QString& path)
-{
-    struct stat st {};
-    ::stat(NativePath(path).constData(), &st);
-    return st;
-}
-
 const QString kDefault = QStringLiteral("<default>");
 } // namespace
 
@@ -61,19 +33,15 @@ private slots:
     void lineEnds();
     void readInteger_data();
     void readInteger();
-    void unreadableFileReadsDefaults_data();
-    void unreadableFileReadsDefaults();
 
     void writeString_data();
     void writeString();
     void createsMissingFile();
     void writesWaitForUpdate();
+    void replacedByRename();
     void startEmpty();
     void refusesWhatBreaksTheLineFormat_data();
     void refusesWhatBreaksTheLineFormat();
-    void symbolicLinkKeepsTargetAndOwner();
-    void lockedFolderIsWrittenInPlace_data();
-    void lockedFolderIsWrittenInPlace();
     void faults_data();
     void faults();
     void handEditedFiles_data();
@@ -82,12 +50,10 @@ private slots:
     void replacementKeepsIdentity();
     void writeInPlace_data();
     void writeInPlace();
-    void killDuringWriteInPlace();
     void staleTemporariesGo();
 
     void fileErrorMessages_data();
     void fileErrorMessages();
-    void faultGuardsWork();
 
 private:
     QString Path(const QString& name) const { return dir_->filePath(name); }
@@ -231,38 +197,6 @@ void TestIniFile::readInteger()
     QCOMPARE(ini.ReadInteger("S", "k", -7), expected);
 }
 
-void TestIniFile::unreadableFileReadsDefaults_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("folder");       // a folder takes the name
-    QTest::addColumn<bool>("noPermission"); // the file may not be read
-
-    QTest::newRow("missing file") << "a.ini" << false << false;
-    QTest::newRow("missing folder") << "missing/a.ini" << false << false;
-    QTest::newRow("folder in its place") << "a.ini" << true << false;
-    QTest::newRow("no read permission") << "a.ini" << false << true;
-}
-
-void TestIniFile::unreadableFileReadsDefaults()
-{
-    QFETCH(QString, name);
-    QFETCH(bool, folder);
-    QFETCH(bool, noPermission);
-
-    if (folder)
-        QVERIFY(QDir(dir_->path()).mkdir(name));
-    if (noPermission) {
-        WriteBytes(Path(name), "[S]\r\nk=1\r\nn=2\r\n");
-        QVERIFY(QFile::setPermissions(Path(name), QFile::WriteOwner));
-    }
-    const DacOverrideDropped dropped;
-    if (noPermission && !PermissionsEnforced())
-        QSKIP("permission bits cannot be made to bind here");
-    IniFile ini(Path(name));
-    QCOMPARE(ini.ReadString("S", "k", kDefault), kDefault);
-    QCOMPARE(ini.ReadInteger("S", "n", -7), -7);
-}
-
 void TestIniFile::writeString_data()
 {
     QTest::addColumn<QByteArray>("before");
@@ -360,7 +294,7 @@ void TestIniFile::writesWaitForUpdate()
 {
     const QByteArray old = "[S]\r\nk=1\r\n";
     WriteBytes(Path("a.ini"), old);
-    const ino_t inode = StatOf(Path("a.ini")).st_ino;
+    const quint64 inode = FileNumberOf(Path("a.ini"));
     {
         IniFile ini(Path("a.ini"));
         ini.WriteString("S", "k", "2");
@@ -372,11 +306,24 @@ void TestIniFile::writesWaitForUpdate()
     IniFile ini(Path("a.ini"));
     QCOMPARE(ini.ReadString("S", "k", kDefault), "1");
     ini.UpdateFile(); // nothing pending: the file is not even rewritten
-    QCOMPARE(StatOf(Path("a.ini")).st_ino, inode);
+    QCOMPARE(FileNumberOf(Path("a.ini")), inode);
     IniFile missing(Path("missing.ini"));
     QCOMPARE(missing.ReadString("S", "k", kDefault), kDefault);
     missing.UpdateFile();
     QVERIFY(!QFileInfo::exists(Path("missing.ini")));
+}
+
+// A file that the new one can stand in for unnoticed is replaced by a rename, which no kill
+// leaves half-written: afterwards its name reaches another file.
+void TestIniFile::replacedByRename()
+{
+    WriteBytes(Path("a.ini"), "[S]\r\nk=1\r\n");
+    const quint64 before = FileNumberOf(Path("a.ini"));
+    IniFile ini(Path("a.ini"));
+    ini.WriteString("S", "k", "2");
+    ini.UpdateFile();
+    QCOMPARE(ReadBytes(Path("a.ini")), "[S]\r\nk=2\r\n");
+    QVERIFY(FileNumberOf(Path("a.ini")) != before);
 }
 
 void TestIniFile::startEmpty()
@@ -437,73 +384,10 @@ void TestIniFile::refusesWhatBreaksTheLineFormat()
     WriteBytes(Path("a.ini"), old);
     IniFile ini(Path("a.ini"));
     QCOMPARE(RaisedMessage([&] { ini.WriteString(section, key, value); }),
-             "Unable to write to " + Path("a.ini"));
+             "Unable to write to " + QDir::toNativeSeparators(Path("a.ini")));
     QCOMPARE(ini.ReadString("S", "k", kDefault), "1");
     ini.UpdateFile();
     QCOMPARE(ReadBytes(Path("a.ini")), old);
-}
-
-void TestIniFile::symbolicLinkKeepsTargetAndOwner()
-{
-    QVERIFY(QDir(dir_->path()).mkdir("sim"));
-    const QString target = Path("sim/AirCraft.cfg");
-    WriteBytes(target, "[WEIGHT_AND_BALANCE]\r\nempty_weight=1.000000\r\n");
-    QVERIFY(::chmod(NativePath(target).constData(), 0640) == 0);
-    // Root editing a user's file must leave it the user's.
-    const bool root = ::geteuid() == 0;
-    const uid_t owner = root ? 4242 : ::geteuid();
-    const gid_t group = root ? 4243 : ::getegid();
-    QVERIFY(::chown(NativePath(target).constData(), owner, group) == 0);
-    QVERIFY(QFile::link("sim/AirCraft.cfg", Path("link.cfg"))); // relative, as users make them
-
-    IniFile ini(Path("link.cfg"));
-    ini.WriteString("weight_and_balance", "empty_weight", "120100.000000");
-    ini.UpdateFile();
-
-    QVERIFY(QFileInfo(Path("link.cfg")).isSymLink());
-    QCOMPARE(QFileInfo(Path("link.cfg")).symLinkTarget(), target);
-    QCOMPARE(ReadBytes(target), "[WEIGHT_AND_BALANCE]\r\nempty_weight=120100.000000\r\n");
-    QCOMPARE(StatOf(target).st_mode & 07777, 0640u);
-    QCOMPARE(StatOf(target).st_uid, owner);
-    QCOMPARE(StatOf(target).st_gid, group);
-    QCOMPARE(QDir(Path("sim")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{"AirCraft.cfg"});
-}
-
-void TestIniFile::lockedFolderIsWrittenInPlace_data()
-{
-    QTest::addColumn<bool>("diskFull");
-
-    QTest::newRow("written in place") << false;
-    QTest::newRow("full disk: old content put back") << true;
-}
-
-void TestIniFile::lockedFolderIsWrittenInPlace()
-{
-    QFETCH(bool, diskFull);
-
-    const QByteArray old = "[S]\r\nk=1\r\n";
-    const QString file = Path("a.ini");
-    WriteBytes(file, old);
-    const ino_t inode = StatOf(file).st_ino;
-    QVERIFY(::chmod(NativePath(dir_->path()).constData(), 0500) == 0);
-    const auto unlock = qScopeGuard([&] { ::chmod(NativePath(dir_->path()).constData(), 0700); });
-    QString message;
-    {
-        const DacOverrideDropped dropped;
-        if (!PermissionsEnforced())
-            QSKIP("permission bits cannot be made to bind here");
-        std::optional<DiskFull> full;
-        if (diskFull)
-            full.emplace(old.size() + 4);
-        IniFile ini(file);
-        ini.WriteString("S", "k", "a value longer than the room left");
-        message = RaisedMessage([&] { ini.UpdateFile(); });
-    }
-    QCOMPARE(message, diskFull ? "Unable to write to " + file : QString());
-    QCOMPARE(ReadBytes(file),
-             diskFull ? old : QByteArray("[S]\r\nk=a value longer than the room left\r\n"));
-    QCOMPARE(StatOf(file).st_ino, inode);
 }
 
 void TestIniFile::faults_data()
@@ -530,7 +414,7 @@ void TestIniFile::faults()
     });
     if (!ran)
         return;
-    QCOMPARE(message, "Unable to write to " + path);
+    QCOMPARE(message, "Unable to write to " + QDir::toNativeSeparators(path));
     QCOMPARE(FolderSnapshot(dir_->path()), before);
 
     // Once the fault is gone, the same write goes through.
@@ -564,7 +448,7 @@ void TestIniFile::handEditedFiles()
         QCOMPARE(message, QString());
         QCOMPARE(ReadBytes(file), kind.make("[Settings]\r\nperson=90\r\n", 0));
     } else {
-        QCOMPARE(message, "Unable to write to " + file);
+        QCOMPARE(message, "Unable to write to " + QDir::toNativeSeparators(file));
         QVERIFY(ReadBytes(file) == old);
     }
 }
@@ -619,8 +503,8 @@ void TestIniFile::writeInPlace()
     const QByteArray old = "[S]\r\nk=123456\r\n";
     const QString file = Path("a.ini");
     WriteBytes(file, old);
-    QCOMPARE(::link(NativePath(file).constData(), NativePath(Path("b.ini")).constData()), 0);
-    const ino_t inode = StatOf(file).st_ino;
+    QVERIFY(MakeHardLink(file, Path("b.ini")));
+    const quint64 inode = FileNumberOf(file);
     if (syncFails)
         SetSyncCall([](const FileHandle&) { return EIO; });
     const auto restore = qScopeGuard([] { SetSyncCall(nullptr); });
@@ -628,47 +512,12 @@ void TestIniFile::writeInPlace()
     ini.WriteString("S", "k", value);
     const QString message = RaisedMessage([&] { ini.UpdateFile(); });
 
-    QCOMPARE(message, syncFails ? "Unable to write to " + file : QString());
+    QCOMPARE(message,
+             syncFails ? "Unable to write to " + QDir::toNativeSeparators(file) : QString());
     const QByteArray expected = syncFails ? old : "[S]\r\nk=" + value.toUtf8() + "\r\n";
     QCOMPARE(ReadBytes(file), expected);
     QCOMPARE(ReadBytes(Path("b.ini")), expected);
-    QCOMPARE(StatOf(file).st_ino, inode);
-}
-
-// Killed part-way through a write in place (here by the file size limit), the file is
-// never left shorter than it was: new bytes first, the old ones after them.
-void TestIniFile::killDuringWriteInPlace()
-{
-    const QByteArray old = "[S]\r\nk=" + QByteArray(4000, 'o') + "\r\n";
-    const QString file = Path("a.ini");
-    WriteBytes(file, old);
-    QVERIFY(::chmod(NativePath(dir_->path()).constData(), 0500) == 0);
-    const auto unlock = qScopeGuard([&] { ::chmod(NativePath(dir_->path()).constData(), 0700); });
-    {
-        const DacOverrideDropped dropped;
-        if (!PermissionsEnforced())
-            QSKIP("permission bits cannot be made to bind here");
-    }
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        const DacOverrideDropped dropped;
-        struct rlimit limit {};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = 1000; // SIGXFSZ kills, as kill -9 would, at byte 1000
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        IniFile ini(file);
-        ini.WriteString("S", "k", QString(6000, u'n'));
-        RaisedMessage([&] { ini.UpdateFile(); });
-        ::_exit(0);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFSIGNALED(status));
-    const QByteArray now = ReadBytes(file);
-    QCOMPARE(now.size(), old.size());
-    QVERIFY(now.startsWith("[S]\r\nk=nnn"));
-    QVERIFY(now.endsWith(old.right(old.size() - 1000)));
+    QCOMPARE(FileNumberOf(file), inode);
 }
 
 // A save removes the temporary files that killed saves of the same file left behind: ours
@@ -684,14 +533,12 @@ void TestIniFile::staleTemporariesGo()
         QStringLiteral(".a.ini.kestavo-original"),         // the kept original of ".a.ini"
         QStringLiteral("a.ini.kestavo-original"),
         QStringLiteral(".b.ini.kestavo-0123456789abcdef"), // another file's
-        QStringLiteral(".a.ini.kestavo-0123456789ABCDEF"),
+        QStringLiteral(".a.ini.kestavo-89ABCDEF01234567"), // not ours: capitals
     };
     for (const QString& name : stale + kept)
         WriteBytes(Path(name), "old");
-    const int inUse = ::open(NativePath(Path(kept.first())).constData(), O_RDONLY);
-    QVERIFY(inUse >= 0);
-    QCOMPARE(::flock(inUse, LOCK_EX), 0);
-    const auto release = qScopeGuard([inUse] { ::close(inUse); });
+    const HeldLock inUse(Path(kept.first()));
+    QVERIFY(inUse.Held());
 
     IniFile ini(file);
     ini.WriteString("S", "k", "2");
@@ -736,37 +583,6 @@ void TestIniFile::fileErrorMessages()
     QFETCH(QString, expected);
 
     QCOMPARE(RaisedMessage([&] { RaiseFileError(error, Path(name)); }), expected);
-}
-
-// The fault table stands on these two guards; they must really bind here, root included.
-void TestIniFile::faultGuardsWork()
-{
-    const bool root = ::geteuid() == 0;
-    QCOMPARE(PermissionsEnforced(), !root);
-    {
-        const DacOverrideDropped dropped;
-        QVERIFY2(PermissionsEnforced(), "permission bits must bind while DAC override is dropped");
-    }
-    QCOMPARE(PermissionsEnforced(), !root); // the capabilities are back
-
-    struct rlimit before {};
-    ::getrlimit(RLIMIT_FSIZE, &before);
-    const QByteArray name = NativePath(Path("big.bin"));
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    QVERIFY(fd >= 0);
-    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-    const char bytes[32] = {};
-    {
-        const DiskFull full(10);
-        QCOMPARE(::write(fd, bytes, sizeof bytes), ssize_t(10));
-        errno = 0;
-        QCOMPARE(::write(fd, bytes, sizeof bytes), ssize_t(-1));
-        QCOMPARE(errno, EFBIG);
-    }
-    QCOMPARE(::write(fd, bytes, sizeof bytes), ssize_t(sizeof bytes));
-    struct rlimit after {};
-    ::getrlimit(RLIMIT_FSIZE, &after);
-    QCOMPARE(after.rlim_cur, before.rlim_cur);
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "harness/AppFixture.h"
-#include "harness/FileFaults.h"
+#include "harness/SystemFiles.h"
 #include "model/Globals.h"
 #include "pictures/PictureLibrary.h"
 #include "ui/Unit2.h"
@@ -352,12 +352,12 @@ void TestLayouts::unusableLibraryAtStartup()
     const QString path = folder + QStringLiteral("/Kestavo.dll");
     if (present)
         WriteFile(path, content);
-    std::optional<DacOverrideDropped> noOverride;
+    std::optional<PermissionBits> noOverride;
     if (unreadable) {
-        QVERIFY(QFile::setPermissions(path, QFile::Permissions()));
         noOverride.emplace();
-        if (!PermissionsEnforced())
+        if (!noOverride->Bind())
             QSKIP("file permissions do not bind this process");
+        QVERIFY(QFile::setPermissions(path, QFile::Permissions()));
     }
     SetPictureLibraryFolder(folder);
 

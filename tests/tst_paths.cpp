@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one door between the program's path strings and the system's: names in Cyrillic and
-// Latin-1 survive it both ways, a file written under such a name is found again by it, and
-// a path's folder and last part are taken apart on its separators.
+// Latin-1 survive it both ways, a file written under such a name is found again by it, a
+// path's folder and last part are taken apart on its separators, and a device's name in a
+// folder names a file.
 #include "platform/FileWrite.h"
 #include "platform/Paths.h"
 
@@ -20,6 +21,8 @@ private slots:
     void fileFoundAgain();
     void parts_data();
     void parts();
+    void deviceNamesInAFolder_data();
+    void deviceNamesInAFolder();
 };
 
 namespace {
@@ -44,7 +47,7 @@ void TestPaths::bothWays()
     const QString path = QStringLiteral("/sim/") + name + QStringLiteral("/AirCraft.cfg");
     const QByteArray native = NativePath(path);
     QCOMPARE(native, path.toUtf8());
-    QCOMPARE(ShownPath(native), path);
+    QCOMPARE(ShownPath(native), QDir::toNativeSeparators(path)); // as the system's users read it
     QCOMPARE(NativePath(ShownPath(native)), native);
 }
 
@@ -104,6 +107,32 @@ void TestPaths::parts()
     QFETCH(QByteArray, name);
     QCOMPARE(FolderOf(path), folder);
     QCOMPARE(FileNameOf(path), name);
+}
+
+void TestPaths::deviceNamesInAFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("NUL") << QStringLiteral("NUL");
+    QTest::newRow("con.txt") << QStringLiteral("con.txt");
+    QTest::newRow("Aux.ini") << QStringLiteral("Aux.ini");
+    QTest::newRow("COM1.ksv") << QStringLiteral("COM1.ksv");
+}
+
+// A file in a folder under a name that Windows gives a device is a file of that folder:
+// written, appended to and read back whole, not sent to the device.
+void TestPaths::deviceNamesInAFolder()
+{
+    QFETCH(QString, name);
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray file = NativePath(dir.path() + u'/' + name);
+    ReplaceFileContent(file, "[S]\r\n");
+    AppendWhole(file, "k=1\r\n");
+
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+    const WholeFile read = ReadWholeFile(file, 1024);
+    QCOMPARE(read.state, WholeFile::State::Read);
+    QCOMPARE(read.bytes, QByteArray("[S]\r\nk=1\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestPaths)

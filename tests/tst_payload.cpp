@@ -2,6 +2,7 @@
 #include "controls/FileDialog.h"
 #include "harness/AppFixture.h"
 #include "harness/FileFaults.h"
+#include "harness/SystemFiles.h"
 #include "model/Globals.h"
 #include "model/PayloadFile.h"
 #include "platform/Paths.h"
@@ -13,8 +14,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTest>
-
-#include <sys/stat.h>
 
 // Payload files: saving replaces the file whole and only once the new content is safe;
 // loading goes through the controls, so the handlers clamp the numbers to the limits of
@@ -428,7 +427,11 @@ void TestPayload::failedSave()
         {"symbolic link loop", "I/O error 40."},
         {"failing sync", "Unable to write to %1."},
         // The old file is swapped back in.
-        {"failing folder flush", "Unable to write to %1."}};
+        {"failing folder flush", "Unable to write to %1."},
+        {"new file in a read-only folder", "Unable to write to %1."},
+        // Another program holds the file: the replacement is tried again for a moment.
+        {"held open without share-delete", "Unable to write to %1."},
+        {"held open by an editor", "Unable to write to %1."}};
     QVERIFY(messages.contains(fault.name));
 
     QTemporaryDir folder;
@@ -450,7 +453,8 @@ void TestPayload::failedSave()
 
     QCOMPARE(FolderSnapshot(folder.path()), before); // old file whole, nothing left behind
     const QString message = messages[fault.name];
-    ExpectBoxes({ErrorBox(message.contains(u'%') ? message.arg(target) : message)});
+    ExpectBoxes({ErrorBox(message.contains(u'%') ? message.arg(QDir::toNativeSeparators(target))
+                                                 : message)});
     QCOMPARE(Sheet(), sheet);
 
     // The program goes on working: the same file saves once the fault is gone.
@@ -466,7 +470,9 @@ void TestPayload::writeOnlyFileIsReplaced()
     for (const FileFault& fault : StandardFileFaults())
         if (fault.name == u"unreadable file")
             unreadable = fault;
-    QVERIFY(unreadable.arrange);
+    // Windows has none but by its ACLs, which the table does not arrange.
+    if (!unreadable.arrange)
+        QSKIP("this system's fault table has no file that may be written but not read");
 
     const QString file = WorkDir() + QStringLiteral("/old.ksv");
     WriteFile(file, "[Pax]\r\nFirst=1\r\nOld=1\r\n");
@@ -563,7 +569,9 @@ void TestPayload::hostileLoads()
     } else if (kind == u"folder") {
         QVERIFY(QDir().mkdir(path));
     } else if (kind == u"fifo") {
-        QVERIFY(::mkfifo(NativePath(path).constData(), 0644) == 0);
+        if (!Fifos())
+            QSKIP("no FIFOs in this system's file systems");
+        QVERIFY(MakeFifo(path));
     } else if (kind == u"at limit") {
         WriteFile(path, padded(kPayloadFileSizeLimit));
         QCOMPARE(QFileInfo(path).size(), kPayloadFileSizeLimit);
@@ -599,10 +607,11 @@ void TestPayload::hostileLoads()
 
     QFETCH(bool, refused);
     if (refused)
-        ExpectBoxes({ErrorBox(
-            english
-                ? QStringLiteral("%1 is not a payload file: it is larger than 1 MiB.").arg(path)
-                : QStringLiteral("%1 не является файлом загрузки: он больше 1 МиБ.").arg(path))});
+        ExpectBoxes(
+            {ErrorBox(english ? QStringLiteral("%1 is not a payload file: it is larger than 1 MiB.")
+                                    .arg(QDir::toNativeSeparators(path))
+                              : QStringLiteral("%1 не является файлом загрузки: он больше 1 МиБ.")
+                                    .arg(QDir::toNativeSeparators(path)))});
     else
         ExpectNoBox();
     QCOMPARE(Sheet(), expected);

@@ -2,6 +2,7 @@
 // Other processes at the files: a second running copy of the program saving its settings
 // at the same time, and saves killed half-way. The test program starts copies of itself
 // as the writers ("writer <kind> <path> <count>").
+#include "harness/SystemFiles.h"
 #include "model/AircraftCfgFile.h"
 #include "model/Globals.h"
 #include "model/SettingsFile.h"
@@ -91,7 +92,7 @@ void TestProcesses::init()
     config_ = std::make_unique<QTemporaryDir>();
     QVERIFY(config_->isValid());
     // The writers inherit it, so that every copy uses the same settings file.
-    qputenv("XDG_CONFIG_HOME", NativePath(config_->path()));
+    SetConfigFolder(NativePath(config_->path()));
     ResetGlobals();
 }
 

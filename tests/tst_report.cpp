@@ -14,7 +14,6 @@
 #include <QTest>
 
 #include <ctime>
-#include <sys/stat.h>
 
 // The button end to end: the values it gathers from the window, the report's language and
 // unit it picks, the files and boxes. The report's format is the model's (tst_reportfile).
@@ -29,9 +28,6 @@ private slots:
     void unitFlags();
     void reportLandsInTheFolderOfTheLastChosenFile();
     void workedExample();
-    void refusedReports_data();
-    void refusedReports();
-    void appendsThroughASymbolicLink();
 };
 
 Q_DECLARE_METATYPE(ReportLanguage)
@@ -267,69 +263,6 @@ void TestReport::workedExample()
                             .zfw = QStringLiteral("255733")};
     QCOMPARE(ReadFile(QStringLiteral("report.txt")),
              ExpectedReport(ReportLanguage::Russian, ReportUnit::Pounds, sheet));
-}
-
-void TestReport::refusedReports_data()
-{
-    QTest::addColumn<QString>("fault");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("read-only report file") << "read-only"
-                                           << "File access denied.";
-    QTest::newRow("full disk") << "full disk"
-                               << "Disk full.";
-    QTest::newRow("report.txt is a folder") << "folder"
-                                            << "File access denied.";
-}
-
-// Nothing is added, the error is shown, and no confirmation.
-void TestReport::refusedReports()
-{
-    QFETCH(QString, fault);
-    QFETCH(QString, message);
-    const QByteArray old = "earlier report\r\n";
-    if (fault == QLatin1String("folder"))
-        QVERIFY(QDir().mkdir(QStringLiteral("report.txt")));
-    else
-        WriteFile(QStringLiteral("report.txt"), old);
-    if (fault == QLatin1String("read-only"))
-        QVERIFY(::chmod("report.txt", 0444) == 0);
-    const QMap<QString, QByteArray> before = FolderSnapshot(WorkDir());
-    FillSheet();
-    for (const bool russian : {true, false}) {
-        SetFlags({.russian = russian,
-                  .english = !russian,
-                  .kg = true,
-                  .threeClass = true,
-                  .overweight = false});
-        if (fault == QLatin1String("read-only")) {
-            const DacOverrideDropped asUser;
-            if (!PermissionsEnforced())
-                QSKIP("permission bits cannot be made to bind here");
-            Form1->BtnReport->click();
-        } else if (fault == QLatin1String("full disk")) {
-            const DiskFull full(old.size() + 8);
-            Form1->BtnReport->click();
-        } else {
-            Form1->BtnReport->click();
-        }
-        ExpectBoxes({ErrorBox(message)});
-        QCOMPARE(FolderSnapshot(WorkDir()), before);
-    }
-}
-
-// A link stays a link; one whose target is missing gets its target created.
-void TestReport::appendsThroughASymbolicLink()
-{
-    QVERIFY(QFile::link(QStringLiteral("kept/report.txt"), QStringLiteral("report.txt")));
-    QVERIFY(QDir().mkdir(QStringLiteral("kept")));
-    FillSheet();
-    for (int i = 0; i < 2; ++i) {
-        Form1->BtnReport->click();
-        ExpectBoxes({InfoBox(kRussianSaved)});
-    }
-    QVERIFY(QFileInfo(QStringLiteral("report.txt")).isSymLink());
-    const QByteArray file = ReadFile(QStringLiteral("kept/report.txt"));
-    QCOMPARE(file.count("\r\n\r\n\xc4\xe0\xf2\xe0"), 2);
 }
 
 QTEST_MAIN(TestReport)

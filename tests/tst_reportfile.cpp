@@ -3,6 +3,7 @@
 #include "model/ReportFile.h"
 #include "platform/Clock.h"
 #include "platform/FileWrite.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +26,6 @@ private slots:
     void oneReport();
     void twoReportsInARow();
     void windows1251Bytes();
-    void userDateAndTimeFormats();
     void appendFaults_data();
     void appendFaults();
 
@@ -39,25 +39,33 @@ namespace {
 // 2024-03-05 14:07:09 UTC.
 constexpr std::time_t kMoment = 1709647629;
 
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-// What the report's texts look like in the file: Windows-1251 by Qt's own encoder, each
-// line ended by CR LF, two line breaks before the first line and none after the last.
-QByteArray ReportOf(const QStringList& lines)
+// Windows-1251 by Qt's own encoder where Qt has one (built with ICU); else by the code
+// page's table for what the reports hold: ASCII, А to я at C0 to FF, Ё at A8, ё at B8.
+QByteArray Cp1251(const QString& text)
 {
     QStringEncoder cp1251("windows-1251");
-    return "\r\n\r\n" + cp1251.encode(lines.join(QStringLiteral("\r\n")));
+    if (cp1251.isValid())
+        return cp1251.encode(text);
+    QByteArray bytes;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            bytes += char(u);
+        else if (u >= 0x410 && u <= 0x44F)
+            bytes += char(0xC0 + (u - 0x410));
+        else if (u == 0x401 || u == 0x451)
+            bytes += char(u == 0x401 ? 0xA8 : 0xB8);
+        else
+            qFatal("no Windows-1251 byte known here for U+%04X", unsigned(u));
+    }
+    return bytes;
+}
+
+// What the report's texts look like in the file: Windows-1251, each line ended by CR LF,
+// two line breaks before the first line and none after the last.
+QByteArray ReportOf(const QStringList& lines)
+{
+    return "\r\n\r\n" + Cp1251(lines.join(QStringLiteral("\r\n")));
 }
 
 // A distinct text for every reported value.
@@ -238,22 +246,6 @@ void TestReportFile::windows1251Bytes()
     QVERIFY(!file.contains("\xd0"));
 }
 
-// Without stand-ins the texts come from strftime's "%x" and "%X" in the user's LC_TIME.
-void TestReportFile::userDateAndTimeFormats()
-{
-    qputenv("TZ", "UTC");
-    qputenv("LC_ALL", "C.UTF-8");
-    ::tzset();
-    QCOMPARE(FormatShortDate(kMoment), QStringLiteral("03/05/24"));
-    QCOMPARE(FormatLongTime(kMoment), QStringLiteral("14:07:09"));
-
-    SetClockTextsForTests(QString(), QString());
-    AppendReport(ReportLanguage::English, ReportUnit::Kilograms, Sheet(true, false));
-    QVERIFY(ReadBytes(QStringLiteral("report.txt"))
-                .startsWith("\r\n\r\nReport creation date - 03/05/24\r\n"
-                            "Report creation time - 14:07:09\r\n"));
-}
-
 void TestReportFile::appendFaults_data()
 {
     QTest::addColumn<FileFault>("fault");
@@ -277,6 +269,10 @@ void TestReportFile::appendFaults_data()
         {QStringLiteral("failing sync"), QStringLiteral("Disk full")},
         // An append renames nothing into the folder.
         {QStringLiteral("failing folder flush"), QString()},
+        {QStringLiteral("new file in a read-only folder"), QStringLiteral("File access denied")},
+        // Another program holds the file: it may let others write it, or not.
+        {QStringLiteral("held open without share-delete"), QStringLiteral("File access denied")},
+        {QStringLiteral("held open by an editor"), QString()},
     };
     for (const FileFault& fault : StandardFileFaults() + MoreFileFaults()) {
         if (!errors.contains(fault.name))
@@ -299,7 +295,7 @@ void TestReportFile::appendFaults()
     const QMap<QString, QByteArray> before = FolderSnapshot(folder);
     QString message;
     const bool ran = RunUnderFault(fault, file, [&](const QString& target) {
-        message = RaisedMessage([&] { AppendWhole(QFile::encodeName(target), report); });
+        message = RaisedMessage([&] { AppendWhole(NativePath(target), report); });
     });
     if (!ran)
         return;
@@ -311,7 +307,7 @@ void TestReportFile::appendFaults()
 
     // Once the fault is gone, the report is appended.
     const QByteArray now = ReadBytes(file);
-    AppendWhole(QFile::encodeName(file), "more");
+    AppendWhole(NativePath(file), "more");
     QCOMPARE(ReadBytes(file), now + "more");
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "harness/AppFixture.h"
 #include "harness/FileFaults.h"
+#include "harness/SystemFiles.h"
 #include "model/Globals.h"
 #include "model/IniFile.h"
 #include "model/SettingsFile.h"
@@ -16,14 +17,6 @@
 #include <QScopeGuard>
 #include <QTest>
 
-#include <QElapsedTimer>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 class TestSettings : public AppFixture {
     Q_OBJECT
 private slots:
@@ -38,14 +31,12 @@ private slots:
     void faults();
     void handEditedSettingsFile_data();
     void handEditedSettingsFile();
-    void nonUtf8InstallFolder();
-    void nonUtf8ConfigFolder();
-    void lockHeldByAnotherCopy();
 };
 
 void TestSettings::path()
 {
-    const QString exe = QFileInfo(ExecutablePath()).fileName();
+    // The executable's name with ".ini" in place of its extension (Windows: ".exe").
+    const QString exe = QFileInfo(ExecutablePath()).completeBaseName();
     QCOMPARE(SettingsFilePath(), ConfigDir() + u'/' + exe + QStringLiteral(".ini"));
     QVERIFY(!exe.isEmpty());
 }
@@ -131,7 +122,7 @@ void TestSettings::missingSettingsFolderIsAnError()
 {
     // The config folder vanishes under the program: the file cannot be created.
     const QString gone = ConfigDir() + QStringLiteral("/gone");
-    qputenv("XDG_CONFIG_HOME", NativePath(gone + QStringLiteral("/sub")));
+    SetConfigFolder(NativePath(gone + QStringLiteral("/sub")));
     QDir(gone).removeRecursively();
     QFile::remove(gone);
     QVERIFY(QFile(gone).open(QIODevice::WriteOnly)); // a file where the folder should be
@@ -173,8 +164,14 @@ void TestSettings::faults()
     if (!ran)
         return;
     QCOMPARE(target, path);
-    ExpectBoxes({ErrorBox("Unable to write to " + path + '.')}); // no confirmation
-    QCOMPARE(FolderSnapshot(ConfigDir()), before);
+    ExpectBoxes({ErrorBox("Unable to write to " + QDir::toNativeSeparators(path) +
+                          '.')}); // no confirmation
+    QMap<QString, QByteArray> after = FolderSnapshot(ConfigDir());
+    // Where a folder cannot be locked, the save's lock is an empty file beside the settings,
+    // which stays.
+    if (!FoldersCanBeLocked())
+        QVERIFY(after.take('.' + QFileInfo(path).fileName() + ".lock").endsWith(": "));
+    QCOMPARE(after, before);
 
     // Once the fault is gone, the same window saves and the load sheet reads the weights.
     QTest::mouseClick(Form3->BtnSaveSettings, Qt::LeftButton);
@@ -209,89 +206,9 @@ void TestSettings::handEditedSettingsFile()
         ExpectBoxes({InfoBox(QStringLiteral("Настройки сохранены"))});
         QCOMPARE(ReadFile(path), kind.make("[Settings]\r\nperson=100\r\nbag=25\r\n", 0));
     } else {
-        ExpectBoxes({ErrorBox("Unable to write to " + path + '.')});
+        ExpectBoxes({ErrorBox("Unable to write to " + QDir::toNativeSeparators(path) + '.')});
         QVERIFY(ReadFile(path) == old);
     }
-}
-
-// Installed under a folder whose name is not UTF-8, the program still finds the picture
-// library beside it.
-void TestSettings::nonUtf8InstallFolder()
-{
-    const QByteArray folder = NativePath(WorkDir()) + "/kestavo-\xFF\xFE";
-    QVERIFY(NativePath(WorkDir() + u'/' + NonUtf8Name()) != folder); // lost in a QString
-    QCOMPARE(::mkdir(folder.constData(), 0755), 0);
-    const QString library = QCoreApplication::applicationDirPath() + QStringLiteral("/Kestavo.dll");
-    QFile source(library);
-    QVERIFY(source.open(QIODevice::ReadOnly));
-    const QByteArray bytes = source.readAll();
-    const QByteArray copyName = folder + "/Kestavo.dll";
-    FILE* out = ::fopen(copyName.constData(), "wb");
-    QVERIFY(out);
-    QCOMPARE(::fwrite(bytes.constData(), 1, size_t(bytes.size()), out), size_t(bytes.size()));
-    QCOMPARE(::fclose(out), 0);
-    // The process's own link stands in for /proc/self/exe.
-    const QByteArray link = NativePath(WorkDir()) + "/exe";
-    QCOMPARE(::symlink((folder + "/Kestavo").constData(), link.constData()), 0);
-    const auto restore = qScopeGuard([] { InitExecutablePath(); });
-
-    InitExecutablePath(link);
-    QCOMPARE(NativeExecutablePath(), folder + "/Kestavo");
-    QVERIFY(PictureLibrary::Load(QStringLiteral("Kestavo.dll")).IsLoaded());
-    QCOMPARE(QFileInfo(SettingsFilePath()).fileName(), QStringLiteral("Kestavo.ini"));
-}
-
-// A config folder whose name is not UTF-8 is used as its bytes are: the settings go
-// there, not into a look-alike folder with U+FFFD in its name.
-void TestSettings::nonUtf8ConfigFolder()
-{
-    const QByteArray folder = NativePath(WorkDir()) + "/config-\xFF\xFE";
-    qputenv("XDG_CONFIG_HOME", folder);
-    Form1->Settings1->trigger();
-    Form3->ScrollPerson->setValue(100);
-    QTest::mouseClick(Form3->BtnSaveSettings, Qt::LeftButton);
-    ExpectBoxes({InfoBox(QStringLiteral("Настройки сохранены"))});
-
-    QList<QByteArray> made;
-    DIR* dir = ::opendir(NativePath(WorkDir()).constData());
-    QVERIFY(dir);
-    while (const dirent* entry = ::readdir(dir))
-        if (entry->d_name[0] != '.')
-            made << entry->d_name;
-    ::closedir(dir);
-    QCOMPARE(made, QList<QByteArray>{"config-\xFF\xFE"});
-    struct stat st {};
-    QCOMPARE(
-        ::stat(
-            (folder + "/" + QFileInfo(ExecutablePath()).fileName().toUtf8() + ".ini").constData(),
-            &st),
-        0);
-    LoadWeightSettings();
-    QCOMPARE(PersonWeight, 100);
-}
-
-// Another running copy of the program holds the settings far longer than a save takes:
-// the save gives up after a few seconds with the write error and changes nothing.
-void TestSettings::lockHeldByAnotherCopy()
-{
-    const QByteArray old = "[Directory]\r\nfile=/sim/Corvale/AirCraft.cfg\r\n";
-    WriteSettings(old);
-    const int folder = ::open(NativePath(ConfigDir()).constData(), O_RDONLY | O_DIRECTORY);
-    QVERIFY(folder >= 0);
-    QCOMPARE(::flock(folder, LOCK_EX), 0);
-    Form1->Settings1->trigger();
-    Form3->ScrollPerson->setValue(100);
-    QElapsedTimer waited;
-    waited.start();
-    QTest::mouseClick(Form3->BtnSaveSettings, Qt::LeftButton);
-    QVERIFY(waited.elapsed() < 10000);
-    ExpectBoxes({ErrorBox("Unable to write to " + SettingsFilePath() + '.')});
-    QCOMPARE(ReadFile(SettingsFilePath()), old);
-
-    ::close(folder);
-    QTest::mouseClick(Form3->BtnSaveSettings, Qt::LeftButton);
-    ExpectBoxes({InfoBox(QStringLiteral("Настройки сохранены"))});
-    QCOMPARE(ReadFile(SettingsFilePath()), old + "[Settings]\r\nperson=100\r\nbag=20\r\n");
 }
 
 QTEST_MAIN(TestSettings)

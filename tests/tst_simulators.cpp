@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "harness/AppFixture.h"
-#include "platform/Paths.h"
+#include "SimulatorsFixture.h"
+#include "harness/SystemFiles.h"
 #include "platform/SimulatorFolders.h"
 #include "ui/form1/Unit1.h"
 
@@ -13,215 +13,19 @@
 #include <QTest>
 #include <QUrl>
 
-// The simulators of a Linux home, found under Wine and Steam's Proton, those of Windows
-// drives laid out in folders, and the open dialog that offers them; the same driven with
-// real key presses: tst_simulator_dialog.py.
-class TestSimulators : public AppFixture {
+// The simulators of Windows drives laid out in folders, Steam's lists of its libraries, and
+// the open dialog's typed names; those of a Linux home: tst_simulators_posix; the same
+// driven with real key presses: tst_simulator_dialog.py.
+class TestSimulators : public SimulatorsFixture {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-    void search_data();
-    void search();
     void drives_data();
     void drives();
     void steamLibraryFolders_data();
     void steamLibraryFolders();
-    void sideBarOffersTheSimulators_data();
-    void sideBarOffersTheSimulators();
     void typedNameOfAnExistingFileEnablesOpen_data();
     void typedNameOfAnExistingFileEnablesOpen();
-
-private:
-    QString Home() const { return QFileInfo(home_->path()).canonicalFilePath(); }
-    void Build(const QStringList& entries);
-    QStringList InHome(const QStringList& paths) const;
-
-    std::unique_ptr<QTemporaryDir> home_;
-    QByteArray oldHome_;
 };
-
-namespace {
-const QString kAircraft = QStringLiteral("/SimObjects/Airplanes/Corvale Wide-Body/aircraft.cfg");
-const QString kPayload = QStringLiteral("/SimObjects/Airplanes/Corvale Wide-Body/load.ksv");
-// A simulator installed by hand in a Wine prefix, and one in a Proton prefix of the Steam
-// that Debian's installer sets up (~/.steam/steam a link to it).
-const QString kWineSim = QStringLiteral(".wine/drive_c/Program Files/Velmora/Velmora Flight");
-const QString kProtonSim =
-    QStringLiteral(".steam/debian-installation/steamapps/compatdata/2760/pfx/drive_c/Tarrow Skies");
-const QString kSteamLink = QStringLiteral(".steam/steam -> debian-installation");
-
-// A libraryfolders.vdf listing `libraries`, written as Steam writes it (backslashes
-// doubled).
-QString Vdf(const QStringList& libraries)
-{
-    QString text = QStringLiteral("\"libraryfolders\"\n{\n");
-    for (qsizetype i = 0; i < libraries.size(); ++i)
-        text += QStringLiteral("\t\"%1\"\n\t{\n\t\t\"path\"\t\t\"%2\"\n\t}\n")
-                    .arg(i)
-                    .arg(QString(libraries[i]).replace(u'\\', QStringLiteral("\\\\")));
-    return text + u'}';
-}
-
-// A Windows Steam client installed in a Wine prefix: one simulator in its own library, one
-// in the library it keeps on the prefix's D: drive, which Wine maps to ~/Games.
-const QString kPrefixSteam = QStringLiteral(".wine/drive_c/Program Files (x86)/Steam");
-const QString kPrefixSteamSim = kPrefixSteam + "/steamapps/common/Tarrow Skies";
-const QString kDriveDSim = QStringLiteral("Games/SteamLibrary/steamapps/common/Velmora Flight");
-const QStringList kPrefixSteamHome{
-    kPrefixSteamSim + kAircraft,
-    kPrefixSteam + "/steamapps/libraryfolders.vdf := " +
-        Vdf({R"(C:\Program Files (x86)\Steam)", R"(D:\SteamLibrary)"}),
-    ".wine/dosdevices/c: -> ../drive_c",
-    ".wine/dosdevices/d: -> ~/Games",
-    ".wine/dosdevices/z: -> /",
-    kDriveDSim + kAircraft};
-// A simulator that keeps its aircraft in an Aircraft folder rather than in SimObjects.
-const QString kAircraftSim = QStringLiteral(".wine/drive_c/Brisk Wings");
-const QString kAircraftCfg = QStringLiteral("/Aircraft/Corvale Wide-Body/aircraft.cfg");
-} // namespace
-
-void TestSimulators::init()
-{
-    AppFixture::init();
-    home_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(home_->isValid());
-    oldHome_ = qgetenv("HOME");
-    qputenv("HOME", NativePath(Home()));
-    qunsetenv("WINEPREFIX");
-}
-
-void TestSimulators::cleanup()
-{
-    qputenv("HOME", oldHome_);
-    home_.reset();
-    AppFixture::cleanup();
-}
-
-// Each entry a path in the home: "a/b/" a folder, "a/b" an empty file, "a := text" a file
-// with that text, "a -> target" a symbolic link; "~" in a target or a text is the home.
-void TestSimulators::Build(const QStringList& entries)
-{
-    for (const QString& entry : entries) {
-        QString path = entry;
-        QString target;
-        QString text;
-        if (const qsizetype at = entry.indexOf(QStringLiteral(" -> ")); at >= 0) {
-            path = entry.left(at);
-            target = entry.mid(at + 4).replace(u'~', Home());
-        } else if (const qsizetype at = entry.indexOf(QStringLiteral(" := ")); at >= 0) {
-            path = entry.left(at);
-            text = entry.mid(at + 4).replace(u'~', Home());
-        }
-        const QString full = Home() + u'/' + path;
-        QVERIFY(QDir().mkpath(QFileInfo(full).absolutePath()));
-        if (!target.isEmpty())
-            QVERIFY2(QFile::link(target, full), qPrintable(full));
-        else if (path.endsWith(u'/'))
-            QVERIFY(QDir().mkpath(full));
-        else
-            WriteFile(full, text.toUtf8());
-    }
-}
-
-QStringList TestSimulators::InHome(const QStringList& paths) const
-{
-    QStringList full;
-    for (const QString& path : paths)
-        full.append(Home() + u'/' + path);
-    return full;
-}
-
-void TestSimulators::search_data()
-{
-    QTest::addColumn<QStringList>("home");
-    QTest::addColumn<QString>("winePrefix"); // $WINEPREFIX, in the home
-    QTest::addColumn<QStringList>("found");  // in the home, in this order
-
-    QTest::newRow("an empty home") << QStringList{} << "" << QStringList{};
-    QTest::newRow("prefixes without a simulator")
-        << QStringList{".wine/drive_c/Program Files/Common Files/System/",
-                       ".wine/drive_c/windows/system32/", ".wine/dosdevices/z: -> /",
-                       ".local/share/Steam/steamapps/compatdata/480/pfx/drive_c/users/steamuser/",
-                       ".local/share/Steam/steamapps/common/Some Game/data/"}
-        << "" << QStringList{};
-    QTest::newRow("Wine, and Proton through ~/.steam/steam")
-        << QStringList{kWineSim + kAircraft, kProtonSim + kAircraft, kSteamLink} << ""
-        << QStringList{kWineSim, kProtonSim};
-    QTest::newRow("$WINEPREFIX") << QStringList{"Games/velmora/drive_c/Velmora Flight" + kAircraft}
-                                 << "Games/velmora"
-                                 << QStringList{"Games/velmora/drive_c/Velmora Flight"};
-    QTest::newRow("$WINEPREFIX naming ~/.wine: found once")
-        << QStringList{kWineSim + kAircraft} << ".wine" << QStringList{kWineSim};
-    QTest::newRow("~/.steam/steam and ~/.local/share/Steam, one library: found once")
-        << QStringList{".local/share/Steam/steamapps/compatdata/9/pfx/drive_c/Tarrow Skies" +
-                           kAircraft,
-                       ".steam/steam -> ../.local/share/Steam"}
-        << "" << QStringList{".local/share/Steam/steamapps/compatdata/9/pfx/drive_c/Tarrow Skies"};
-    QTest::newRow("another Steam library, listed in libraryfolders.vdf")
-        << QStringList{".local/share/Steam/steamapps/libraryfolders.vdf := "
-                       "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"~/.local/share/"
-                       "Steam\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"~/Games/Steam\"\n\t}\n}\n",
-                       "Games/Steam/steamapps/compatdata/9/pfx/drive_c/Tarrow Skies" + kAircraft}
-        << "" << QStringList{"Games/Steam/steamapps/compatdata/9/pfx/drive_c/Tarrow Skies"};
-    QTest::newRow("a game folder of a Steam library")
-        << QStringList{".local/share/Steam/steamapps/common/Tarrow Skies" + kAircraft} << ""
-        << QStringList{".local/share/Steam/steamapps/common/Tarrow Skies"};
-    QTest::newRow("one to three folders under drive_c, not four")
-        << QStringList{".wine/drive_c/Program Files/Maker/Series/Deep Sim/SimObjects/",
-                       ".wine/drive_c/Program Files/Maker/Third/SimObjects/",
-                       ".wine/drive_c/Program Files/Second/SimObjects/",
-                       ".wine/drive_c/First/SimObjects/"}
-        << ""
-        << QStringList{".wine/drive_c/First", ".wine/drive_c/Program Files/Maker/Third",
-                       ".wine/drive_c/Program Files/Second"};
-    QTest::newRow("SimObjects in another case")
-        << QStringList{".wine/drive_c/Velmora Flight/simobjects/airplanes/"} << ""
-        << QStringList{".wine/drive_c/Velmora Flight"};
-    QTest::newRow("a link out of the prefix is not followed")
-        << QStringList{".wine/drive_c/Program Files/Elsewhere -> ~/Outside",
-                       "Outside/Velmora Flight/SimObjects/", ".wine/dosdevices/z: -> /"}
-        << "" << QStringList{};
-    QTest::newRow("a link within the prefix is followed")
-        << QStringList{".wine/drive_c/Program Files/Velmora -> ../../moved/Velmora",
-                       ".wine/moved/Velmora/Velmora Flight/SimObjects/"}
-        << "" << QStringList{".wine/moved/Velmora/Velmora Flight"};
-    QTest::newRow("a Windows Steam client in a Wine prefix, a library on its D: drive")
-        << kPrefixSteamHome << "" << QStringList{kPrefixSteamSim, kDriveDSim};
-    // The same paths sent elsewhere (another prefix's D:, /, ~) would lead to ~/Elsewhere.
-    QTest::newRow("libraries that the prefix cannot name are not looked for")
-        << QStringList{kPrefixSteam + "/steamapps/libraryfolders.vdf := " +
-                           Vdf({"E:~/Elsewhere", R"(C:\..\..\Elsewhere)", "~/Elsewhere"}),
-                       ".wine/dosdevices/z: -> /",
-                       "Elsewhere/steamapps/common/Velmora Flight" + kAircraft}
-        << "" << QStringList{};
-    QTest::newRow("a library on Z:, the whole system as the prefix sees it")
-        << QStringList{kPrefixSteam + "/steamapps/libraryfolders.vdf := " + Vdf({"Z:~/Elsewhere"}),
-                       ".wine/dosdevices/z: -> /",
-                       "Elsewhere/steamapps/common/Velmora Flight" + kAircraft}
-        << "" << QStringList{"Elsewhere/steamapps/common/Velmora Flight"};
-    QTest::newRow("Aircraft folders of aircraft folders with their aircraft.cfg")
-        << QStringList{kAircraftSim + kAircraftCfg,
-                       ".wine/drive_c/Tarrow Skies/AIRCRAFT/Common Textures/",
-                       ".wine/drive_c/Tarrow Skies/AIRCRAFT/Corvale/Aircraft.CFG",
-                       ".wine/drive_c/Some Game/Aircraft/Textures/",
-                       ".wine/drive_c/Other Game/Aircraft/aircraft.cfg",
-                       ".local/share/Steam/steamapps/common/Velmora Flight" + kAircraftCfg}
-        << ""
-        << QStringList{kAircraftSim, ".wine/drive_c/Tarrow Skies",
-                       ".local/share/Steam/steamapps/common/Velmora Flight"};
-}
-
-void TestSimulators::search()
-{
-    QFETCH(QStringList, home);
-    QFETCH(QString, winePrefix);
-    QFETCH(QStringList, found);
-    Build(home);
-    QCOMPARE(SimulatorFoldersOfHome(Home(),
-                                    winePrefix.isEmpty() ? QString() : Home() + u'/' + winePrefix),
-             InHome(found));
-}
 
 // Windows' drives and Steam folder as data: folders of the home stand for C:/ and D:/. The
 // libraries' paths are this system's own, as Steam on Windows writes its own.
@@ -283,6 +87,8 @@ void TestSimulators::drives()
     QFETCH(QStringList, drives);
     QFETCH(QString, steamPath);
     QFETCH(QStringList, found);
+    if (!SymbolicLinks() && !layout.filter(QStringLiteral(" -> ")).isEmpty())
+        QSKIP("no symbolic links here");
     Build(layout);
     QCOMPARE(SimulatorFoldersOfDrives(InHome(drives),
                                       steamPath.isEmpty() ? QString() : Home() + u'/' + steamPath),
@@ -326,46 +132,6 @@ void TestSimulators::steamLibraryFolders()
     QTEST(SteamLibraryFolders(vdf), "libraries");
 }
 
-void TestSimulators::sideBarOffersTheSimulators_data()
-{
-    QTest::addColumn<QStringList>("home");
-    QTest::addColumn<bool>("openDialog"); // else the save dialog
-    QTest::addColumn<QStringList>("offered");
-
-    QTest::newRow("open dialog, Wine and Proton")
-        << QStringList{kWineSim + kAircraft, kProtonSim + kAircraft, kSteamLink} << true
-        << QStringList{kWineSim, kProtonSim};
-    QTest::newRow("open dialog, a Steam client in a Wine prefix, an Aircraft folder")
-        << kPrefixSteamHome + QStringList{kAircraftSim + kAircraftCfg} << true
-        << QStringList{kAircraftSim, kPrefixSteamSim, kDriveDSim};
-    QTest::newRow("open dialog, a home without a simulator")
-        << QStringList{".wine/drive_c/Program Files/Common Files/"} << true << QStringList{};
-    QTest::newRow("save dialog") << QStringList{kWineSim + kAircraft} << false << QStringList{};
-}
-
-void TestSimulators::sideBarOffersTheSimulators()
-{
-    QFETCH(QStringList, home);
-    QFETCH(bool, openDialog);
-    QFETCH(QStringList, offered);
-    Build(home);
-    FileDialog* dialog = openDialog ? Form1->OpenDialog1.Get() : Form1->SaveDialog1.Get();
-    const QList<QUrl> own = dialog->sidebarUrls();
-    QList<QUrl> expected = own;
-    for (const QString& folder : offered)
-        expected.append(QUrl::fromLocalFile(Home() + u'/' + folder));
-    QList<QUrl> shown;
-    dialogs.inspectFileDialog = [&shown](QFileDialog& d) { shown = d.sidebarUrls(); };
-    // Twice: each opening searches afresh and offers each simulator once.
-    for (int i = 0; i < 2; ++i) {
-        dialogs.fileAnswers = {QString()};
-        dialog->Execute();
-        QCOMPARE(shown, expected);
-        // Qt keeps the side bar in its settings: only the dialog's own entries go there.
-        QCOMPARE(dialog->sidebarUrls(), own);
-    }
-}
-
 void TestSimulators::typedNameOfAnExistingFileEnablesOpen_data()
 {
     QTest::addColumn<QString>("typed");
@@ -384,14 +150,17 @@ void TestSimulators::typedNameOfAnExistingFileEnablesOpen_data()
     QTest::newRow("a payload file without its extension") << "load" << velmora + kPayload;
     QTest::newRow("a name without its extension, no such payload file") << "aircraft"
                                                                         << "";
-    QTest::newRow("a file that is not there") << "Aircraft.cfg"
-                                              << "";
+    // Where names ignore case (Windows), it names the aircraft's file.
+    QTest::newRow("a file that is not there")
+        << "Aircraft.cfg" << (CaseSensitiveNames() ? QString() : velmora + kAircraft);
     QTest::newRow("nothing") << ""
                              << "";
     // Qt would look for the folder's path with ".ksv" added.
     QTest::newRow("a folder path")
         << "../../../../Tarrow Skies/SimObjects" << tarrow + "/SimObjects";
-    QTest::newRow("a folder from the home") << "~/" + tarrow << tarrow;
+    // "~" is the home where Qt's dialog takes it so (POSIX); Windows has no such name.
+    QTest::newRow("a folder from the home")
+        << "~/" + tarrow << (TildeNamesTheHome() ? tarrow : QString());
 }
 
 void TestSimulators::typedNameOfAnExistingFileEnablesOpen()
@@ -424,7 +193,11 @@ void TestSimulators::typedNameOfAnExistingFileEnablesOpen()
             QCOMPARE(name->text(), QString());
         } else {
             QCOMPARE(dialog->result(), int(QDialog::Accepted));
-            QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).canonicalFilePath(), path);
+            // The name as typed: where names ignore case, in the letters typed.
+            const QString taken = QFileInfo(dialog->selectedFiles().value(0)).canonicalFilePath();
+            QVERIFY2(taken.compare(path, CaseSensitiveNames() ? Qt::CaseSensitive
+                                                              : Qt::CaseInsensitive) == 0,
+                     qPrintable(taken));
         }
     }
     dialog->hide();

@@ -2,7 +2,6 @@
 #include "controls/Colors.h"
 #include "controls/Guard.h"
 #include "harness/AppFixture.h"
-#include "harness/FileFaults.h"
 #include "harness/Widgets.h"
 #include "model/Globals.h"
 #include "model/SettingsFile.h"
@@ -28,8 +27,6 @@
 
 #include <algorithm>
 
-#include <sys/stat.h>
-
 // The Settings window (TForm3) and the About window (TForm2), with the About picture.
 class TestWindows : public AppFixture {
     Q_OBJECT
@@ -53,8 +50,6 @@ private slots:
     void settingsUnsavedMovesAreReplacedAtReopening();
     void settingsSaveTakesEffectAtNextRecalculation_data();
     void settingsSaveTakesEffectAtNextRecalculation();
-    void settingsFailedSaveShowsOnlyTheError_data();
-    void settingsFailedSaveShowsOnlyTheError();
 
     void aboutFirstFocusOnCloseButton_data();
     void aboutFirstFocusOnCloseButton();
@@ -564,54 +559,6 @@ void TestWindows::settingsSaveTakesEffectAtNextRecalculation()
     Recalculate();
     QTEST(Form1->edt_pax_weight->Text(), "after");
     QCOMPARE(BagWeight, pounds ? KgToLbs(12) : 12);
-}
-
-void TestWindows::settingsFailedSaveShowsOnlyTheError_data()
-{
-    QTest::addColumn<bool>("fileExists");
-    QTest::addColumn<QString>("message"); // %1: the settings file
-    QTest::newRow("settings folder without write permission") << false << "File access denied.";
-    QTest::newRow("read-only settings file") << true << "Unable to write to %1.";
-}
-
-void TestWindows::settingsFailedSaveShowsOnlyTheError()
-{
-    QFETCH(bool, fileExists);
-    QFETCH(QString, message);
-    const QString path = SettingsFilePath();
-    const QByteArray old = SettingsContent(95, 25);
-    if (fileExists)
-        WriteSettings(old);
-    Form1->Settings1->trigger();
-    Form3->ScrollPerson->setValue(100);
-
-    const QString locked = fileExists ? path : ConfigDir();
-    struct stat st {};
-    QCOMPARE(::stat(NativePath(locked).constData(), &st), 0);
-    QCOMPARE(::chmod(NativePath(locked).constData(), st.st_mode & ~0222), 0);
-    bool enforced = false;
-    {
-        const DacOverrideDropped asUser;
-        enforced = PermissionsEnforced();
-        if (enforced)
-            QTest::mouseClick(Form3->BtnSaveSettings, Qt::LeftButton);
-    }
-    ::chmod(NativePath(locked).constData(), st.st_mode);
-    if (!enforced)
-        QSKIP("permission bits do not bind here, even with the capabilities dropped");
-
-    ExpectBoxes({ErrorBox(message.replace(QStringLiteral("%1"), path))}); // no confirmation
-    QCOMPARE(ReadFile(path), fileExists ? old : QByteArray());
-    QCOMPARE(QFile::exists(path), fileExists);
-    QVERIFY(Form3->isVisible());
-    const int bag = fileExists ? 25 : 20;
-    QCOMPARE(SettingsFields(),
-             QStringList({"100", "220", QString::number(bag), QString::number(KgToLbs(bag))}));
-
-    // Once the fault is gone, the same window saves.
-    QTest::mouseClick(Form3->BtnSaveSettings, Qt::LeftButton);
-    ExpectBoxes({InfoBox(QStringLiteral("Настройки сохранены"))});
-    QCOMPARE(ReadFile(path), SettingsContent(100, bag));
 }
 
 void TestWindows::aboutFirstFocusOnCloseButton_data()

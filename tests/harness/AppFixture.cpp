@@ -2,6 +2,7 @@
 #include "harness/AppFixture.h"
 
 #include "controls/Application.h"
+#include "harness/SystemFiles.h"
 #include "model/Globals.h"
 #include "model/SettingsFile.h"
 #include "pictures/PictureLibrary.h"
@@ -35,7 +36,7 @@ void AppFixture::init()
     config_ = std::make_unique<QTemporaryDir>();
     work_ = std::make_unique<QTemporaryDir>();
     QVERIFY(config_->isValid() && work_->isValid());
-    qputenv("XDG_CONFIG_HOME", NativePath(config_->path()));
+    SetConfigFolder(NativePath(config_->path()));
     QDir::setCurrent(work_->path());
 
     SetAppTitle(QStringLiteral("Kestavo"));

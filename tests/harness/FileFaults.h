@@ -7,56 +7,6 @@
 #include <QMetaType>
 #include <QString>
 #include <functional>
-#include <signal.h>
-#include <sys/resource.h>
-
-// While alive, permission bits bind the calling thread even when it runs as root (as CI
-// does): CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH and CAP_FOWNER leave its effective
-// capability set and come back on destruction (the permitted set keeps them). Does
-// nothing for other users, whom the bits bind anyway.
-class DacOverrideDropped {
-public:
-    DacOverrideDropped();
-    ~DacOverrideDropped();
-    DacOverrideDropped(const DacOverrideDropped&) = delete;
-    DacOverrideDropped& operator=(const DacOverrideDropped&) = delete;
-
-private:
-    unsigned dropped_ = 0; // the capability bits taken away
-};
-
-// While alive, the calling thread reaches files as the given user and group (its file
-// system ids), without root's file capabilities, as a second user would. Only root can
-// do this: Active() tells whether it took.
-class ActingAs {
-public:
-    ActingAs(uid_t user, gid_t group);
-    ~ActingAs();
-    ActingAs(const ActingAs&) = delete;
-    ActingAs& operator=(const ActingAs&) = delete;
-    bool Active() const { return active_; }
-
-private:
-    bool active_ = false;
-};
-
-// Whether permission bits stop the calling thread now: a file without write permission
-// cannot be opened for writing.
-bool PermissionsEnforced();
-
-// While alive, the disk is full from `maxFileSize` bytes on: no file of the process can
-// grow beyond it (RLIMIT_FSIZE, with SIGXFSZ ignored, so writes fail with EFBIG).
-class DiskFull {
-public:
-    explicit DiskFull(qint64 maxFileSize);
-    ~DiskFull();
-    DiskFull(const DiskFull&) = delete;
-    DiskFull& operator=(const DiskFull&) = delete;
-
-private:
-    struct rlimit oldLimit_ {};
-    struct sigaction oldAction_ {};
-};
 
 // A fault put in place by FileFault::arrange.
 struct ArrangedFault {
@@ -66,6 +16,8 @@ struct ArrangedFault {
     // >= 0: the action runs as this user and group (ActingAs), as the fault's other user.
     int actAsUser = -1;
     int actAsGroup = -1;
+    // Why the fault cannot be arranged here (with an empty path); empty: no reason known.
+    QString cannot = {};
 };
 
 // One way a file write can fail. Every file feature checks the same promise under each:
@@ -76,7 +28,8 @@ struct FileFault {
     // Puts the fault in place around `file`, an existing file holding its old content, in
     // a folder of its own (a QTemporaryDir). Runs with full privileges, as does undo.
     std::function<ArrangedFault(const QString& file)> arrange;
-    // The fault is made of permission bits: it can be arranged only where they bind.
+    // The fault is made of permission bits (on Windows, the read-only attribute): it can be
+    // arranged only where they bind.
     bool needsPermissions = false;
     // The action writes the file's own path, so a feature whose file name is fixed (the
     // settings file) can take the fault too.
@@ -84,33 +37,63 @@ struct FileFault {
 };
 Q_DECLARE_METATYPE(FileFault)
 
-// The faults every file write must survive: a read-only file; a new file in a folder
-// without write permission; a new file in a missing folder; a full disk (room for 8
-// bytes beyond the old file's size, so the action must write more); the name taken by
-// a folder; a file that cannot be read (no read permission), so not read whole; a
-// symbolic link in the file's place to the file made read-only.
+// The faults every file write must survive, each system's own (FileFaults_posix.cpp,
+// FileFaults_win.cpp). Both have a new file in a missing folder and the name taken by a
+// folder.
+//
+// POSIX: a read-only file; a new file in a folder without write permission; a full disk
+// (room for 8 bytes beyond the old file's size, so the action must write more); a file
+// that cannot be read (no read permission), so not read whole; a symbolic link in the
+// file's place to the file made read-only.
+//
+// Windows: a read-only file (FILE_ATTRIBUTE_READONLY); a new file in a read-only folder,
+// where that stops a new file; the file held open by another program without
+// FILE_SHARE_DELETE, as the simulator or an editor holds it (a replacement is tried again
+// for a moment, then fails).
 QList<FileFault> StandardFileFaults();
 
-// Faults a feature may add to the standard ones: a read-only file in a folder without
-// write permission; a read-only file of another owner (arranged only by root, which can
-// give a file away); a symbolic link in the file's place that points to itself; a full
-// disk for a new file (room for 8 bytes); a failing flush (every fsync fails with
-// ENOSPC, as on storage that reports a full volume only then); a failing folder flush
-// (the flush of a folder fails with EIO, after a rename into it).
+// Faults a feature may add to the standard ones. Both systems: a failing flush (every
+// flush fails with ENOSPC, as on storage that reports a full volume only then).
+//
+// POSIX: a read-only file in a folder without write permission; a read-only file of
+// another owner (arranged only by root, which can give a file away); a symbolic link in
+// the file's place that points to itself; a full disk for a new file (room for 8 bytes);
+// a failing folder flush (the flush of a folder fails with EIO, after a rename into it).
+//
+// Windows: the file held open by another program that shares reading and writing, but
+// not deleting (an editor).
 QList<FileFault> MoreFileFaults();
+
+// A file under the name of a copy that a feature keeps beside the file (`file` + `suffix`)
+// which the program did not make. POSIX: another user's, "copy of the original planted by
+// another user" (arranged only by root, which can give a file away); a symbolic link to a
+// file of the system, "link in the copy's place". None on Windows, whose files have no
+// numeric owners and whose users make no symbolic links.
+QList<FileFault> PlantedCopyFaults(const QString& suffix);
+
+// Writes a file of the test's own whole while a fault may fill the disk (POSIX: with the
+// file size limit lifted for the moment).
+void WriteBeyondDiskLimit(const QString& path, const QByteArray& content);
 
 class FileHandle;
 // A sync call for SetSyncCall that fails a folder's flush with EIO and flushes files.
 int FailingFolderSync(const FileHandle& file);
 
 // A replacement that must keep what a file is beyond its bytes. The action's write must
-// succeed and leave IdentityOf() as it was: a hard link (two links); a user extended
-// attribute; a POSIX ACL; another owner's group-writable file (mode 0664) in a folder
-// open to all, written by a second user of the group. Arranged only where the file
-// system (or, for the second user, root) allows.
+// succeed and leave IdentityOf() as it was. Arranged only where the file system (or, for
+// the second user, root) allows.
+//
+// POSIX: a hard link (two links); a user extended attribute; a POSIX ACL; another owner's
+// group-writable file (mode 0664) in a folder open to all, written by a second user of the
+// group.
+//
+// Windows: a hard link; the hidden attribute; a file in a folder with a Cyrillic name,
+// under the ANSI code page 1252, which has no Cyrillic letters: only the wide calls reach
+// it.
 QList<FileFault> KeptIdentityFaults();
 
-// Owner, group, mode, link count and every extended attribute (ACL included) of a file.
+// What the system keeps of a file beyond its bytes: POSIX owner, group, mode, link count
+// and every extended attribute (ACL included); Windows its attributes and link count.
 QByteArray IdentityOf(const QString& path);
 
 // Hand-edited files: `make` turns CR LF text into a file of that kind whose size limit
@@ -127,9 +110,6 @@ QList<HandEditedFile> HandEditedFiles();
 // Adds the column "kind" (HandEditedFile) and one row per kind, named after it.
 void AddHandEditedRows();
 
-// A folder name whose bytes are not UTF-8 (FF FE), as ShownPath gives it back.
-QString NonUtf8Name();
-
 // Adds the column "fault" (FileFault) and one row per fault, named after it.
 void AddFaultRows(const QList<FileFault>& faults = StandardFileFaults());
 
@@ -140,9 +120,14 @@ void AddFaultRows(const QList<FileFault>& faults = StandardFileFaults());
 [[nodiscard]] bool RunUnderFault(const FileFault& fault, const QString& file,
                                  const std::function<void(const QString& path)>& action);
 
-// Every entry under `folder` (relative path -> kind, permission bits and content), to
-// show that a failed write changed nothing and left no temporary file behind.
+// Every entry under `folder` (relative path -> kind, permission bits or attributes, and
+// content), to show that a failed write changed nothing and left no temporary file behind.
 QMap<QString, QByteArray> FolderSnapshot(const QString& folder);
+
+// A file's bytes, "(unreadable)" when it cannot be read; and a file written with them,
+// which fails the test when it cannot be.
+QByteArray ReadBytes(const QString& path);
+void WriteBytes(const QString& path, const QByteArray& bytes);
 
 // The message of the AppError the action raises, or an empty string when it raises none.
 QString RaisedMessage(const std::function<void()>& action);

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SimulatorsFixture.h"
+
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+const QString kAircraft = QStringLiteral("/SimObjects/Airplanes/Corvale Wide-Body/aircraft.cfg");
+const QString kPayload = QStringLiteral("/SimObjects/Airplanes/Corvale Wide-Body/load.ksv");
+const QString kWineSim = QStringLiteral(".wine/drive_c/Program Files/Velmora/Velmora Flight");
+const QString kProtonSim =
+    QStringLiteral(".steam/debian-installation/steamapps/compatdata/2760/pfx/drive_c/Tarrow Skies");
+const QString kSteamLink = QStringLiteral(".steam/steam -> debian-installation");
+
+QString Vdf(const QStringList& libraries)
+{
+    QString text = QStringLiteral("\"libraryfolders\"\n{\n");
+    for (qsizetype i = 0; i < libraries.size(); ++i)
+        text += QStringLiteral("\t\"%1\"\n\t{\n\t\t\"path\"\t\t\"%2\"\n\t}\n")
+                    .arg(i)
+                    .arg(QString(libraries[i]).replace(u'\\', QStringLiteral("\\\\")));
+    return text + u'}';
+}
+
+const QString kPrefixSteam = QStringLiteral(".wine/drive_c/Program Files (x86)/Steam");
+const QString kPrefixSteamSim = kPrefixSteam + "/steamapps/common/Tarrow Skies";
+const QString kDriveDSim = QStringLiteral("Games/SteamLibrary/steamapps/common/Velmora Flight");
+const QStringList kPrefixSteamHome{
+    kPrefixSteamSim + kAircraft,
+    kPrefixSteam + "/steamapps/libraryfolders.vdf := " +
+        Vdf({R"(C:\Program Files (x86)\Steam)", R"(D:\SteamLibrary)"}),
+    ".wine/dosdevices/c: -> ../drive_c",
+    ".wine/dosdevices/d: -> ~/Games",
+    ".wine/dosdevices/z: -> /",
+    kDriveDSim + kAircraft};
+const QString kAircraftSim = QStringLiteral(".wine/drive_c/Brisk Wings");
+const QString kAircraftCfg = QStringLiteral("/Aircraft/Corvale Wide-Body/aircraft.cfg");
+
+void SimulatorsFixture::init()
+{
+    AppFixture::init();
+    home_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(home_->isValid());
+    oldHome_ = qgetenv("HOME");
+    qputenv("HOME", NativePath(Home()));
+    qunsetenv("WINEPREFIX");
+}
+
+void SimulatorsFixture::cleanup()
+{
+    qputenv("HOME", oldHome_);
+    home_.reset();
+    AppFixture::cleanup();
+}
+
+void SimulatorsFixture::Build(const QStringList& entries)
+{
+    for (const QString& entry : entries) {
+        QString path = entry;
+        QString target;
+        QString text;
+        if (const qsizetype at = entry.indexOf(QStringLiteral(" -> ")); at >= 0) {
+            path = entry.left(at);
+            target = entry.mid(at + 4).replace(u'~', Home());
+        } else if (const qsizetype at = entry.indexOf(QStringLiteral(" := ")); at >= 0) {
+            path = entry.left(at);
+            text = entry.mid(at + 4).replace(u'~', Home());
+        }
+        const QString full = Home() + u'/' + path;
+        QVERIFY(QDir().mkpath(QFileInfo(full).absolutePath()));
+        if (!target.isEmpty())
+            QVERIFY2(QFile::link(target, full), qPrintable(full));
+        else if (path.endsWith(u'/'))
+            QVERIFY(QDir().mkpath(full));
+        else
+            WriteFile(full, text.toUtf8());
+    }
+}
+
+QStringList SimulatorsFixture::InHome(const QStringList& paths) const
+{
+    QStringList full;
+    for (const QString& path : paths)
+        full.append(Home() + u'/' + path);
+    return full;
+}

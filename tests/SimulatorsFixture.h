@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "harness/AppFixture.h"
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// What the tests of the simulators' search share (tst_simulators, and tst_simulators_posix
+// for a Linux user's home with Wine and Steam's Proton): a home of the test's own, laid
+// out from a list of entries, and the simulators' folders in it.
+
+// An aircraft's file and a payload file in a simulator's SimObjects folder.
+extern const QString kAircraft;
+extern const QString kPayload;
+// A simulator installed by hand in a Wine prefix, and one in a Proton prefix of the Steam
+// that Debian's installer sets up (~/.steam/steam a link to it).
+extern const QString kWineSim;
+extern const QString kProtonSim;
+extern const QString kSteamLink;
+// A libraryfolders.vdf listing `libraries`, written as Steam writes it (backslashes
+// doubled).
+QString Vdf(const QStringList& libraries);
+// A Windows Steam client installed in a Wine prefix: one simulator in its own library, one
+// in the library it keeps on the prefix's D: drive, which Wine maps to ~/Games.
+extern const QString kPrefixSteam;
+extern const QString kPrefixSteamSim;
+extern const QString kDriveDSim;
+extern const QStringList kPrefixSteamHome;
+// A simulator that keeps its aircraft in an Aircraft folder rather than in SimObjects.
+extern const QString kAircraftSim;
+extern const QString kAircraftCfg;
+
+class SimulatorsFixture : public AppFixture {
+    Q_OBJECT
+protected slots:
+    void init();
+    void cleanup();
+
+protected:
+    QString Home() const { return QFileInfo(home_->path()).canonicalFilePath(); }
+    // Each entry a path in the home: "a/b/" a folder, "a/b" an empty file, "a := text" a
+    // file with that text, "a -> target" a symbolic link; "~" in a target or a text is the
+    // home.
+    void Build(const QStringList& entries);
+    QStringList InHome(const QStringList& paths) const;
+
+private:
+    std::unique_ptr<QTemporaryDir> home_;
+    QByteArray oldHome_;
+};
