@@ -67,4 +67,8 @@ gcc_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++
 WINEPATH="$(windows_path "$toolchain/bin");$(windows_path "$gcc_runtime")"
 WINEPATH+=";$(windows_path /usr/x86_64-w64-mingw32/lib)"
 export WINEPATH
+# The session's services (explorer, plugplay, ...) start with the first program of a new
+# wineserver and outlive it, holding whatever output they were given: ctest would wait for
+# the pipes of that program until its timeout. Start them first, with their output nowhere.
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 exec wine "$@"
