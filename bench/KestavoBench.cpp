@@ -258,7 +258,7 @@ void LoadSettings(int n)
 
 BareRead SettingsRead()
 {
-    return {"settings", QFile::decodeName(settingsPath), [] { ReadSettings(1); }};
+    return {"settings", ShownPath(settingsPath), [] { ReadSettings(1); }};
 }
 
 // What the stock window does for a figure, and whether it does what the program does:
@@ -266,7 +266,7 @@ BareRead SettingsRead()
 std::string StockText(const StockReplay& replay, int requiredReads)
 {
     replay.Restore();
-    OpenCounter opens(QFile::decodeName(settingsPath));
+    OpenCounter opens(ShownPath(settingsPath));
     replay.Run();
     const int made = opens.Take();
     std::string text = "stock window: " + replay.Describe();

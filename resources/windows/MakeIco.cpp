@@ -59,7 +59,7 @@ int main(int argc, char* argv[])
     QList<Picture> pictures;
     for (int i = 2; i < argc; ++i) {
         Picture picture;
-        if (!ReadPicture(QFile::decodeName(argv[i]), picture)) {
+        if (!ReadPicture(QString::fromLocal8Bit(argv[i]), picture)) {
             std::fprintf(stderr, "MakeIco: %s is no PNG picture of 1 to 256 pixels\n", argv[i]);
             return 1;
         }
@@ -89,7 +89,7 @@ int main(int argc, char* argv[])
     for (const Picture& picture : pictures)
         ico += picture.png;
 
-    QSaveFile out(QFile::decodeName(argv[1]));
+    QSaveFile out(QString::fromLocal8Bit(argv[1]));
     if (!out.open(QIODevice::WriteOnly) || out.write(ico) != ico.size() || !out.commit()) {
         std::fprintf(stderr, "MakeIco: cannot write %s\n", argv[1]);
         return 1;
