@@ -3,6 +3,8 @@
 
 #include "platform/AppError.h"
 
+#include <charconv>
+#include <iterator>
 #include <limits>
 
 int StrToInt(const QString& text)
@@ -40,7 +42,12 @@ int StrToInt(const QString& text)
 
 QString IntToStr(int value)
 {
-    return QString::number(value);
+    // Written at every change of a field, several times per slider step: the digits go
+    // straight into the text, without the number formatting that QString::number shares
+    // with every base and locale.
+    char digits[std::numeric_limits<int>::digits10 + 3];
+    const char* end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    return QString::fromLatin1(digits, end - digits);
 }
 
 QString WithFullStop(const QString& message)

@@ -22,11 +22,9 @@ MersenneRandom::MersenneRandom() : MersenneRandom(ClockSeed) {}
 
 void MersenneRandom::Reseed()
 {
-    // Both halves of the 64-bit seed count, so that seeds differing only high up differ.
-    const std::uint64_t seed = seed_();
-    std::seed_seq sequence{static_cast<std::uint32_t>(seed),
-                           static_cast<std::uint32_t>(seed >> 32)};
-    engine_.seed(sequence);
+    // The 64-bit engine takes the whole seed as it is, so seeds that differ only high up
+    // differ too; a seed sequence would cost more than all of a random load's draws.
+    engine_.seed(seed_());
 }
 
 int MersenneRandom::Draw(int n)

@@ -15,7 +15,7 @@ public:
     virtual int Draw(int n) = 0;
 };
 
-// The program's generator: std::mt19937 seeded by a seed function, the clock by default
+// The program's generator: std::mt19937_64 seeded by a seed function, the clock by default
 // (tests pass a fixed seed instead).
 class MersenneRandom final : public RandomSource {
 public:
@@ -27,7 +27,7 @@ public:
 
 private:
     std::function<std::uint64_t()> seed_;
-    std::mt19937 engine_;
+    std::mt19937_64 engine_;
 };
 
 // The high-resolution monotonic clock's count, in nanoseconds.
