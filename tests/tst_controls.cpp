@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <limits>
+
 class TestControls : public AppFixture {
     Q_OBJECT
 private slots:
@@ -482,6 +484,8 @@ void TestControls::intToStr()
     QCOMPARE(IntToStr(0), QStringLiteral("0"));
     QCOMPARE(IntToStr(-120), QStringLiteral("-120"));
     QCOMPARE(IntToStr(2147483647), QStringLiteral("2147483647"));
+    // The longest text of all: the sign and ten digits.
+    QCOMPARE(IntToStr(std::numeric_limits<int>::min()), QStringLiteral("-2147483648"));
 }
 
 void TestControls::fullStopRule_data()
