@@ -3,6 +3,7 @@
 
 #include "controls/Colors.h"
 #include "controls/Guard.h"
+#include "platform/Conversions.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -38,21 +39,18 @@ Edit::Edit(QWidget* parent) : QLineEdit(parent), color_(cl3DLight)
 {
     setReadOnly(true);
     ApplyColor();
+    // Whatever changes the text (the program, or Qt itself: a screen reader can set a
+    // field's value) makes the number it was written from stale.
+    connect(this, &QLineEdit::textChanged, this, [this] { number_.reset(); });
 }
 
 void Edit::SetText(const QString& text)
 {
     EndChainIfFailed();
     // A recalculation writes every field, most with the text they already show; laying
-    // such a text out again would cost more than the rest of the step. The field ends up
-    // as a rewrite leaves it: no selection, the start of the text in view. Each of these
-    // calls runs Qt's change bookkeeping even when there is nothing to change, so only
-    // what the user changed is put back (moving the cursor drops a selection too).
+    // such a text out again would cost more than the rest of the step.
     if (text == QLineEdit::text()) {
-        if (cursorPosition() != 0)
-            setCursorPosition(0);
-        else if (hasSelectedText())
-            deselect();
+        KeepText();
         return;
     }
     // Whole numbers look the same laid out without text shaping (the program's fonts have
@@ -71,6 +69,30 @@ void Edit::SetText(const QString& text)
         setValidator(new CursorAtStart(this));
     // The new text is all that changes: Qt asks once for the field to be repainted.
     setText(text);
+}
+
+void Edit::SetNumber(int value)
+{
+    if (number_ == value) {
+        // Its text already: as SetText with it, without making the text to compare.
+        EndChainIfFailed();
+        KeepText();
+        return;
+    }
+    SetText(IntToStr(value));
+    number_ = value;
+}
+
+void Edit::KeepText()
+{
+    // The field ends up as a rewrite leaves it: no selection, the start of the text in
+    // view. Each of these calls runs Qt's change bookkeeping even when there is nothing to
+    // change, so only what the user changed is put back (moving the cursor drops a
+    // selection too).
+    if (cursorPosition() != 0)
+        setCursorPosition(0);
+    else if (hasSelectedText())
+        deselect();
 }
 
 QColor Edit::Color() const

@@ -16,6 +16,12 @@ public:
     QString Text() const { return text(); }
     void SetText(const QString& text);
 
+    // A whole number as the field's text, and that number while the text is still the one
+    // it made: read back without parsing the text again. Empty once the text has changed
+    // in any other way.
+    void SetNumber(int value);
+    std::optional<int> Number() const { return number_; }
+
     // The background shown.
     QColor Color() const;
     // A system colour: a role of the palette, followed when the colour scheme changes.
@@ -27,6 +33,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // What a rewrite with the text shown leaves: the caret at the start, nothing selected.
+    void KeepText();
     void ApplyColor();
 
     std::variant<QPalette::ColorRole, QColor> color_;
@@ -34,4 +42,5 @@ private:
     QPalette appliedScheme_;
     std::optional<std::variant<QPalette::ColorRole, QColor>> appliedColor_;
     bool applying_ = false;
+    std::optional<int> number_;
 };

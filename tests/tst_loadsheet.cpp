@@ -6,7 +6,10 @@
 #include "ui/form1/LoadSheet.h"
 #include "ui/form1/Unit1.h"
 
+#include <QAccessible>
 #include <QTest>
+
+#include <functional>
 
 class TestLoadSheet : public AppFixture {
     Q_OBJECT
@@ -18,6 +21,8 @@ private slots:
     void overflowShowsErrorNotWrappedValue();
     void badFieldTextStopsRecalculation();
     void weightsReadAtEveryCall();
+    void fieldReadAsItStands_data();
+    void fieldReadAsItStands();
 };
 
 namespace {
@@ -165,6 +170,34 @@ void TestLoadSheet::weightsReadAtEveryCall()
     UsePounds();
     Recalculate();
     QCOMPARE(Form1->edt_pax_weight->Text(), QStringLiteral("440")); // 2 x 220 (100 kg in pounds)
+}
+
+// A field shows the number last written to it until its text changes some other way: then
+// the text is what counts, whoever changed it.
+void TestLoadSheet::fieldReadAsItStands_data()
+{
+    QTest::addColumn<std::function<void(Edit*)>>("change");
+    QTest::newRow("a payload file's text")
+        << std::function<void(Edit*)>([](Edit* field) { field->SetText(QStringLiteral("7")); });
+    QTest::newRow("Qt's own setter") << std::function<void(Edit*)>(
+        [](Edit* field) { static_cast<QLineEdit*>(field)->setText(QStringLiteral("7")); });
+    QTest::newRow("a screen reader") << std::function<void(Edit*)>([](Edit* field) {
+        QAccessibleInterface* value = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(value);
+        value->setText(QAccessible::Value, QStringLiteral("7"));
+    });
+}
+
+void TestLoadSheet::fieldReadAsItStands()
+{
+    QFETCH(std::function<void(Edit*)>, change);
+    Form1->ScrollBar3->SetPosition(5);
+    QCOMPARE(Form1->edt_pax->Text(), QStringLiteral("5"));
+    change(Form1->edt_econom);
+    QCOMPARE(Form1->edt_econom->Text(), QStringLiteral("7"));
+    Recalculate();
+    QCOMPARE(Form1->edt_pax->Text(), QStringLiteral("7"));
+    QCOMPARE(Form1->edt_pax_weight->Text(), QStringLiteral("560"));
 }
 
 QTEST_MAIN(TestLoadSheet)

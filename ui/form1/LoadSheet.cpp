@@ -14,12 +14,16 @@
 
 int ReadField(const Edit* field)
 {
+    // The number last written, while the field still shows its text; any other text (a
+    // payload file's) is read as it stands.
+    if (const std::optional<int> number = field->Number())
+        return *number;
     return StrToInt(field->Text());
 }
 
 void WriteField(Edit* field, int value)
 {
-    field->SetText(IntToStr(value));
+    field->SetNumber(value);
 }
 
 int PassengersAboard()
