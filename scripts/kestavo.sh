@@ -105,7 +105,8 @@ case "$what" in
       wineserver -p
       ctest --preset windows --parallel 2
       bash scripts/wine.sh --stop
-      python3 tests/windows/smoke.py build/windows/Kestavo-*-win64.zip
+      python3 tests/windows/smoke.py build/windows/Kestavo-*-win64.zip \
+        build/windows/main-window-windows.png
       python3 tests/windows/installer.py build/windows
     fi
     ;;
