@@ -100,9 +100,8 @@ case "$what" in
       # none left running afterwards, whatever happens.
       export WINEPREFIX=$PWD/build/windows/wine
       rm -rf "$WINEPREFIX"
-      bash scripts/wine.sh --prefix
       trap 'WINEPREFIX=$PWD/build/windows/wine bash scripts/wine.sh --stop' EXIT
-      wineserver -p
+      bash scripts/wine.sh --start
       ctest --preset windows --parallel 2
       bash scripts/wine.sh --stop
       python3 tests/windows/smoke.py build/windows/Kestavo-*-win64.zip \

@@ -5,6 +5,8 @@
 #
 #   scripts/wine.sh PROGRAM [ARGUMENT...]   run it; its exit code is the program's
 #   scripts/wine.sh --prefix                make the prefix ready, and nothing else
+#   scripts/wine.sh --start                 the same, and start a wineserver that stays, for
+#                                           a suite of programs
 #   scripts/wine.sh --stop                  end the prefix's wineserver
 #
 # The prefix is $WINEPREFIX, else build/windows/wine. A new one is made once (wineboot),
@@ -46,9 +48,32 @@ ready_prefix() {
   exec 9>&-
 }
 
+# Windows users are not administrators. Root (as CI runs) would write through the read-only
+# attribute, which Wine keeps as the file's Unix write permission: without the capabilities
+# that pass over file permissions, root meets them as a user does. The server opens the
+# files for its programs, so it runs so too.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  as_user=(setpriv --bounding-set=-dac_override,-dac_read_search)
+fi
+
+# The session's services (explorer, plugplay, ...) start with the first program of a new
+# wineserver and outlive it, holding whatever output they were given: ctest would wait for
+# the pipes of that program until its timeout. They are started first, with their output
+# nowhere.
+start_services() {
+  "${as_user[@]}" wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
 case "${1:-}" in
   --prefix)
     ready_prefix
+    exit 0
+    ;;
+  --start)
+    ready_prefix
+    "${as_user[@]}" wineserver -p
+    start_services
     exit 0
     ;;
   --stop)
@@ -56,7 +81,7 @@ case "${1:-}" in
     exit 0
     ;;
   '')
-    echo "usage: $0 PROGRAM [ARGUMENT...] | --prefix | --stop" >&2
+    echo "usage: $0 PROGRAM [ARGUMENT...] | --prefix | --start | --stop" >&2
     exit 2
     ;;
 esac
@@ -67,8 +92,5 @@ gcc_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++
 WINEPATH="$(windows_path "$toolchain/bin");$(windows_path "$gcc_runtime")"
 WINEPATH+=";$(windows_path /usr/x86_64-w64-mingw32/lib)"
 export WINEPATH
-# The session's services (explorer, plugplay, ...) start with the first program of a new
-# wineserver and outlive it, holding whatever output they were given: ctest would wait for
-# the pipes of that program until its timeout. Start them first, with their output nowhere.
-wine cmd /c exit </dev/null >/dev/null 2>&1 || true
-exec wine "$@"
+start_services
+exec "${as_user[@]}" wine "$@"
