@@ -46,8 +46,9 @@ Q_DECLARE_METATYPE(FileFault)
 // that cannot be read (no read permission), so not read whole; a symbolic link in the
 // file's place to the file made read-only.
 //
-// Windows: a read-only file (FILE_ATTRIBUTE_READONLY); a new file in a read-only folder,
-// where that stops a new file; the file held open by another program without
+// Windows: a read-only file (FILE_ATTRIBUTE_READONLY); a new file in a read-only folder
+// (its access list lets its users read it, not write it), where that stops a new file; the
+// file held open by another program without
 // FILE_SHARE_DELETE, as the simulator or an editor holds it (a replacement is tried again
 // for a moment, then fails).
 QList<FileFault> StandardFileFaults();

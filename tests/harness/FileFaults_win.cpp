@@ -11,9 +11,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <string>
 
 #include <windows.h>
+// After windows.h, which they need.
+#include <sddl.h>
 
 namespace {
 std::wstring Wide(const QString& path)
@@ -36,6 +39,32 @@ ArrangedFault ReadOnly(const QString& changed, const QString& path)
         !::SetFileAttributesW(name.c_str(), old | FILE_ATTRIBUTE_READONLY))
         qFatal("cannot make %s read-only", qPrintable(changed));
     return {path, [name, old] { ::SetFileAttributesW(name.c_str(), old); }};
+}
+
+// The folder's own security: a protected access list that lets everyone read the folder
+// and pass through it, and nothing more (Windows does not enforce the read-only attribute
+// on folders; a folder its users may not write is one whose access list says so). Set on
+// the folder alone: the files in it keep theirs. Undo puts the old list back.
+ArrangedFault WriteDenied(const QString& folder, const QString& path)
+{
+    const std::wstring name = Wide(folder);
+    DWORD size = 0;
+    ::GetFileSecurityW(name.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+    auto old = std::make_shared<QByteArray>(qsizetype(size), '\0');
+    PSECURITY_DESCRIPTOR denied = nullptr;
+    if (size == 0 ||
+        !::GetFileSecurityW(name.c_str(), DACL_SECURITY_INFORMATION, old->data(), size, &size) ||
+        !::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FRFX;;;WD)",
+                                                                SDDL_REVISION_1, &denied, nullptr))
+        qFatal("cannot read or make the access list of %s", qPrintable(folder));
+    const bool set = ::SetFileSecurityW(name.c_str(), DACL_SECURITY_INFORMATION, denied);
+    ::LocalFree(denied);
+    if (!set)
+        qFatal("cannot deny writing in %s", qPrintable(folder));
+    return {path, [name, old] {
+                if (!::SetFileSecurityW(name.c_str(), DACL_SECURITY_INFORMATION, old->data()))
+                    qFatal("cannot give the folder its access list back");
+            }};
 }
 
 // The file held open by another program (here: another handle of this one) that shares
@@ -122,19 +151,17 @@ QList<FileFault> StandardFileFaults()
         {QStringLiteral("new file in a read-only folder"), [](const QString& file) {
              const QString folder = FolderOfFile(file);
              ArrangedFault arranged =
-                 ReadOnly(folder, folder + QStringLiteral("/new-") + QFileInfo(file).fileName());
+                 WriteDenied(folder, folder + QStringLiteral("/new-") + QFileInfo(file).fileName());
              if (!TakesNewFiles(folder))
                  return arranged;
              arranged.undo();
-             return ArrangedFault{
-                 QString(),
-                 {},
-                 -1,
-                 -1,
-                 -1,
-                 QStringLiteral("a read-only folder takes new files here: Windows does not "
-                                "enforce the attribute on folders, and Wine does not even keep "
-                                "it")};
+             return ArrangedFault{QString(),
+                                  {},
+                                  -1,
+                                  -1,
+                                  -1,
+                                  QStringLiteral("a folder's access list does not bind this "
+                                                 "process: it may write anywhere")};
          }});
     faults.append(MissingFolderFault());
     faults.append(NameTakenByFolderFault());
