@@ -51,8 +51,10 @@ void SimulatorsFixture::init()
 void SimulatorsFixture::cleanup()
 {
     qputenv("HOME", oldHome_);
-    home_.reset();
+    // A file dialog may have made a folder of the home the current one, which Windows does
+    // not let go: the harness moves away from it first.
     AppFixture::cleanup();
+    home_.reset();
 }
 
 void SimulatorsFixture::Build(const QStringList& entries)

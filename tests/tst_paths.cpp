@@ -3,6 +3,7 @@
 // Latin-1 survive it both ways, a file written under such a name is found again by it, a
 // path's folder and last part are taken apart on its separators, and a device's name in a
 // folder names a file.
+#include "platform/FileSystem.h"
 #include "platform/FileWrite.h"
 #include "platform/Paths.h"
 
@@ -133,6 +134,8 @@ void TestPaths::deviceNamesInAFolder()
     const WholeFile read = ReadWholeFile(file, 1024);
     QCOMPARE(read.state, WholeFile::State::Read);
     QCOMPARE(read.bytes, QByteArray("[S]\r\nk=1\r\n"));
+    // Removed through the door too: Qt's own clean-up would reach the device.
+    QCOMPARE(RemoveName(file), 0);
 }
 
 QTEST_GUILESS_MAIN(TestPaths)

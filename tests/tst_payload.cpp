@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTest>
 
 // Payload files: saving replaces the file whole and only once the new content is safe;
@@ -435,6 +436,8 @@ void TestPayload::failedSave()
     QVERIFY(messages.contains(fault.name));
 
     QTemporaryDir folder;
+    // The save dialog makes the folder the current one, which Windows does not let go.
+    const auto leave = qScopeGuard([this] { QDir::setCurrent(WorkDir()); });
     const QString file = folder.path() + QStringLiteral("/old.ksv");
     const QByteArray old = "[Pax]\r\nFirst=1\r\n";
     WriteFile(file, old);
@@ -497,6 +500,8 @@ void TestPayload::saveKeepsTheFilesIdentity()
 {
     QFETCH(FileFault, fault);
     QTemporaryDir folder;
+    // The save dialog makes the folder the current one, which Windows does not let go.
+    const auto leave = qScopeGuard([this] { QDir::setCurrent(WorkDir()); });
     const QString file = folder.path() + QStringLiteral("/load.ksv");
     WriteFile(file, "[Pax]\r\nFirst=1\r\n");
     LoadWorkedExample();
