@@ -202,7 +202,7 @@ QString RestoreOriginal(const QString& chosen)
     const QString shownCopy = ShownPath(copy);
     const FileStatus before = StatusOf(path);
     if (before.error != 0)
-        RaiseFileError(before.error, path);
+        throw AppError(QStringLiteral("%1: %2").arg(shown, FileErrorMessage(before.error, path)));
     const WholeFile old = ReadWholeFile(file, kAircraftCfgSizeLimit);
     if (old.state != WholeFile::State::Read || !before.regular)
         RaiseWriteError(shown);

@@ -7,7 +7,8 @@
 #include <QFileInfo>
 #include <QTest>
 
-const QByteArray kFlightModelLine = "empty_weight = 180779.000000 ; lbs, from the maker";
+// A whole number, as a maker may write it: the saved value is longer, and the file grows.
+const QByteArray kFlightModelLine = "empty_weight = 180779 ; lbs, from the maker";
 
 QByteArray FlightModelLineFor(const QByteArray& zfw)
 {
