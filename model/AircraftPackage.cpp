@@ -27,18 +27,23 @@ bool IsKind(const QByteArray& path, Kind kind)
     return kind == Kind::File ? IsRegularFile(path) : IsFolder(path);
 }
 
-// The child of `folder` with the name in any case: the name as written first, else the
-// first other spelling in the folder's listing. Empty when there is none of that kind.
+// The child of `folder` with the name in any case, as the folder spells it (a file system
+// that ignores case finds the name as written, but keeps its own spelling): the name as
+// written first, else the first other spelling in the folder's listing. Empty when there is
+// none of that kind.
 QByteArray Child(const QByteArray& folder, QByteArrayView name, Kind kind)
 {
-    const QByteArray exact = folder + '/' + name.toByteArray();
-    if (IsKind(exact, kind))
-        return exact;
+    const bool exactFound = IsKind(folder + '/' + name.toByteArray(), kind);
+    QByteArray found;
     for (const QByteArray& entry : NamesInFolder(folder)) {
-        if (SameName(entry, name) && IsKind(folder + '/' + entry, kind))
+        if (entry == name)
             return folder + '/' + entry;
+        if (found.isEmpty() && SameName(entry, name) && IsKind(folder + '/' + entry, kind))
+            found = folder + '/' + entry;
     }
-    return QByteArray();
+    if (found.isEmpty() && exactFound)
+        found = folder + '/' + name.toByteArray();
+    return found;
 }
 
 bool HasWeightSection(const QByteArray& file)
