@@ -20,11 +20,23 @@ bool SameName(const QByteArray& a, QByteArrayView b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-enum class Kind { File, Folder };
+enum class Kind {
+    File,
+    Folder,
+    Any, // whatever holds the name, a link that leads nowhere included
+};
 
 bool IsKind(const QByteArray& path, Kind kind)
 {
-    return kind == Kind::File ? IsRegularFile(path) : IsFolder(path);
+    switch (kind) {
+    case Kind::File:
+        return IsRegularFile(path);
+    case Kind::Folder:
+        return IsFolder(path);
+    case Kind::Any:
+        break;
+    }
+    return true;
 }
 
 // The child of `folder` with the name in any case, as the folder spells it (a file system
@@ -33,7 +45,7 @@ bool IsKind(const QByteArray& path, Kind kind)
 // none of that kind.
 QByteArray Child(const QByteArray& folder, QByteArrayView name, Kind kind)
 {
-    const bool exactFound = IsKind(folder + '/' + name.toByteArray(), kind);
+    const bool exactFound = kind != Kind::Any && IsKind(folder + '/' + name.toByteArray(), kind);
     QByteArray found;
     for (const QByteArray& entry : NamesInFolder(folder)) {
         if (entry == name)
@@ -98,7 +110,9 @@ QByteArray WeightAndBalanceFile(const QByteArray& chosen)
 AircraftPackage PackageOf(const QByteArray& file)
 {
     for (QByteArray folder = FolderOf(file); !folder.isEmpty(); folder = Above(folder)) {
-        const QByteArray layout = Child(folder, "layout.json", Kind::File);
+        // A list that cannot be read is still the package's: the write is refused, never
+        // made as if there were no package.
+        const QByteArray layout = Child(folder, "layout.json", Kind::Any);
         if (!layout.isEmpty() && !Child(folder, "manifest.json", Kind::File).isEmpty())
             return {folder, layout};
     }

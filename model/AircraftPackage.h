@@ -16,8 +16,9 @@
 // - else the chosen file, which gets the section added.
 QByteArray WeightAndBalanceFile(const QByteArray& chosen);
 
-// The package that `file` lies in: the nearest folder above it that holds layout.json with
-// manifest.json beside it. Empty when there is none.
+// The package that `file` lies in: the nearest folder above it that holds layout.json (of
+// any kind: one that cannot be read is refused by the write) with manifest.json beside it.
+// Empty when there is none.
 struct AircraftPackage {
     QByteArray root;   // the package's folder; empty: no package
     QByteArray layout; // its layout.json, as the folder spells it

@@ -51,6 +51,8 @@ private slots:
     void packageRefusals();
     void failedListPutsTheFileBack_data();
     void failedListPutsTheFileBack();
+    void listFaults_data();
+    void listFaults();
 
 private:
     QString Package() const { return WorkDir() + QStringLiteral("/Community/corvale-wide-body"); }
@@ -830,6 +832,94 @@ void TestAircraftCfg::failedListPutsTheFileBack()
     QCOMPARE(ReadFile(Package() + u'/' + flightModel), expected);
     qint64 date = 0;
     QVERIFY(LastWriteFileTime(NativePath(Package() + u'/' + flightModel), date));
+    QCOMPARE(ReadFile(layout),
+             LayoutOf(WithRow(RowsOf(files), flightModel, expected.size(), date)));
+}
+
+void TestAircraftCfg::listFaults_data()
+{
+    QTest::addColumn<FileFault>("fault");
+    QTest::addColumn<QString>("error"); // empty: the save succeeds; %1: layout.json, %2: the file
+    const QString refused =
+        QStringLiteral("The package's list of files, %1, cannot be written. Nothing was written");
+    const QString unreadable =
+        QStringLiteral("The package's list of files, %1, cannot be read. Nothing was written");
+    const QString putBack = QStringLiteral("Unable to write to %1. The package's list of files "
+                                           "was not updated, so %2 was put back as it was");
+    const QMap<QString, QString> errors = {
+        {QStringLiteral("read-only file"), refused},
+        {QStringLiteral("read-only file in a folder without write permission"), refused},
+        {QStringLiteral("read-only file of another owner"), refused},
+        {QStringLiteral("symbolic link to a read-only file"), refused},
+        {QStringLiteral("unreadable file"), unreadable},
+        {QStringLiteral("symbolic link loop"), unreadable},
+        // Without a layout.json the folder is no package.
+        {QStringLiteral("full disk, new file"), QString()},
+        // The new list is as long as the old one.
+        {QStringLiteral("full disk"), QString()},
+        // The copy of the original is flushed first: without it nothing is written.
+        {QStringLiteral("failing sync"),
+         QStringLiteral("The copy of the original file, %2.kestavo-original, could not be "
+                        "made: Disk full. flight_model.cfg was not changed")},
+        {QStringLiteral("failing folder flush"),
+         QStringLiteral("The copy of the original file, %2.kestavo-original, could not be "
+                        "made: I/O error 5. flight_model.cfg was not changed")},
+        // Another program holds the list: its write fails after the file's.
+        {QStringLiteral("held open without share-delete"), putBack},
+        {QStringLiteral("held open by an editor"), putBack},
+    };
+    for (const FileFault& fault : StandardFileFaults() + MoreFileFaults()) {
+        if (!fault.keepsPath)
+            continue;
+        if (!errors.contains(fault.name))
+            qFatal("no expectation for the fault '%s'", qPrintable(fault.name));
+        QTest::addRow("%s", qPrintable(fault.name)) << fault << errors.value(fault.name);
+    }
+}
+
+// The package's list under each fault of the table that keeps its name: the save is refused
+// before anything is written, or the file goes back as it was; and once the fault is gone,
+// the program saves and the list is true.
+void TestAircraftCfg::listFaults()
+{
+    QFETCH(FileFault, fault);
+    QFETCH(QString, error);
+    LangRussian = 0;
+    LangEnglish = 1;
+    const Files files = AircraftOf2020();
+    WritePackage(Package(), files);
+    const QString flightModel = AircraftFolder() + QStringLiteral("/flight_model.cfg");
+    const QString flightModelPath = Package() + u'/' + flightModel;
+    const QString layout = Package() + QStringLiteral("/layout.json");
+    WriteSettings(SettingsWithPath(Package() + u'/' + AircraftFolder() + "/aircraft.cfg"));
+    Form1->edt_zfw->SetText(QStringLiteral("255733"));
+    const QByteArray expected =
+        Replaced(files[flightModel], kFlightModelLine, FlightModelLineFor("255733"));
+    QMap<QString, QByteArray> before = FolderSnapshot(Package());
+    const bool ran = RunUnderFault(fault, layout, [](const QString&) { Save(); });
+    if (!ran)
+        return;
+    if (error.isEmpty()) {
+        ExpectBoxes({InfoBox(kEnglishSaved)});
+        QCOMPARE(ReadFile(flightModelPath), expected);
+    } else {
+        error.replace(QStringLiteral("%1"), QDir::toNativeSeparators(layout))
+            .replace(QStringLiteral("%2"), QDir::toNativeSeparators(flightModelPath));
+        ExpectBoxes({ErrorBox(WithFullStop(error))});
+        QMap<QString, QByteArray> after = FolderSnapshot(Package());
+        const QByteArray kept = after.take(flightModel + QStringLiteral(".kestavo-original"));
+        before.remove(flightModel + QStringLiteral(".kestavo-original"));
+        QVERIFY(kept.isEmpty() || kept.endsWith(": " + files[flightModel]));
+        QCOMPARE(after, before);
+    }
+
+    if (!QFile::exists(layout))
+        return; // the fault took the list away: there is no package to keep true
+    Save();
+    ExpectBoxes({InfoBox(kEnglishSaved)});
+    QCOMPARE(ReadFile(flightModelPath), expected);
+    qint64 date = 0;
+    QVERIFY(LastWriteFileTime(NativePath(flightModelPath), date));
     QCOMPARE(ReadFile(layout),
              LayoutOf(WithRow(RowsOf(files), flightModel, expected.size(), date)));
 }
