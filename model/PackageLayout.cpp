@@ -162,11 +162,12 @@ QList<Member> Members(Scanner& scan)
     return members;
 }
 
+// The member of that name; of a name given twice the last, as Qt reads it.
 const Member* Named(const QList<Member>& members, QStringView name)
 {
-    const auto it = std::find_if(members.cbegin(), members.cend(),
+    const auto it = std::find_if(members.crbegin(), members.crend(),
                                  [name](const Member& member) { return member.name == name; });
-    return it == members.cend() ? nullptr : &*it;
+    return it == members.crend() ? nullptr : &*it;
 }
 
 } // namespace
@@ -181,6 +182,9 @@ LayoutLookup FindLayoutEntries(const QByteArray& json, const QString& path)
         return lookup;
     }
     Scanner scan(json);
+    // A byte-order mark, which Windows editors may put in front and Qt passes by.
+    if (json.startsWith("\xEF\xBB\xBF"))
+        scan.Seek(3);
     const QList<Member> top = scan.At('{') ? Members(scan) : QList<Member>();
     const Member* content = Named(top, u"content");
     if (!content || json[content->begin] != '[') {

@@ -50,6 +50,12 @@ void TestPackageLayout::entries_data()
         << twice << QStringLiteral("a/b.cfg") << R::Found
         << QByteArray(R"({"content": [{"path": "a/b.cfg", "size": 7, "date": 133000000000000001}, )"
                       R"({"path": "A/B.CFG", "size": 7, "date": 133000000000000001}]})");
+    const QByteArray marked = "\xEF\xBB\xBF{\"content\": [{\"path\": \"a/b.cfg\", \"size\": 1, "
+                              "\"size\": 2, \"date\": 3}]}";
+    QTest::newRow("byte-order mark; a member given twice: the last, as Qt reads it")
+        << marked << QStringLiteral("a/b.cfg") << R::Found
+        << QByteArray(marked).replace("\"size\": 2, \"date\": 3",
+                                      "\"size\": 7, \"date\": 133000000000000001");
     QTest::newRow("not listed") << twice << QStringLiteral("a/c.cfg") << R::NotListed
                                 << QByteArray();
     QTest::newRow("a path that only ends the same")
