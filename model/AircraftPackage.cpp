@@ -124,5 +124,7 @@ QString PathInPackage(const AircraftPackage& package, const QByteArray& file)
     QByteArray prefix = package.root;
     if (!prefix.endsWith('/'))
         prefix += '/';
+    if (!file.startsWith(prefix))
+        return ShownPath(file);
     return ShownPath(file.sliced(prefix.size())).replace(u'\\', u'/');
 }

@@ -4,6 +4,7 @@
 #include "model/Language.h"
 #include "platform/AppError.h"
 #include "platform/FileAttributes.h"
+#include "platform/FileErrors.h"
 #include "platform/FileWrite.h"
 #include "platform/Paths.h"
 
@@ -249,7 +250,8 @@ QByteArray WithLayoutNumbers(QByteArray json, const QList<LayoutNumbers>& entrie
     return json;
 }
 
-PackageLayout::PackageLayout(const QByteArray& layout, const QString& path) : layout_(layout)
+PackageLayout::PackageLayout(const QByteArray& layout, const QString& path)
+    : layout_(layout), path_(path)
 {
     const QString shown = ShownPath(layout);
     const QString nothing =
@@ -312,5 +314,17 @@ PackageLayout::PackageLayout(const QByteArray& layout, const QString& path) : la
 
 void PackageLayout::Update(qint64 size, qint64 date) const
 {
-    ReplaceFileContent(layout_, WithLayoutNumbers(bytes_, entries_, size, date));
+    // Another program (a second Kestavo saving another aircraft of the package) may have
+    // changed the list since it was read: its change is kept, and the entry found again.
+    const WholeFile now = ReadWholeFile(layout_, kLayoutSizeLimit);
+    if (now.state != WholeFile::State::Read)
+        RaiseWriteError(ShownPath(layout_));
+    QList<LayoutNumbers> entries = entries_;
+    if (now.bytes != bytes_) {
+        const LayoutLookup lookup = FindLayoutEntries(now.bytes, path_);
+        if (lookup.result != LayoutLookup::Result::Found)
+            RaiseWriteError(ShownPath(layout_));
+        entries = lookup.entries;
+    }
+    ReplaceFileContent(layout_, WithLayoutNumbers(now.bytes, entries, size, date));
 }

@@ -53,11 +53,14 @@ public:
 
     const QByteArray& Path() const { return layout_; }
 
-    // Sets the entry's size and date, replacing layout.json whole (ReplaceFileContent).
+    // Sets the entry's size and date, replacing layout.json whole (ReplaceFileContent). A
+    // list changed since it was read keeps that change; one that no longer lists the path
+    // or cannot be read is not written ("Unable to write to <layout.json>").
     void Update(qint64 size, qint64 date) const;
 
 private:
     QByteArray layout_;
+    QString path_;
     QByteArray bytes_;
     QList<LayoutNumbers> entries_;
 };

@@ -53,6 +53,7 @@ private slots:
     void failedListPutsTheFileBack();
     void listFaults_data();
     void listFaults();
+    void listChangedMeanwhileKeepsTheChange();
 
 private:
     QString Package() const { return WorkDir() + QStringLiteral("/Community/corvale-wide-body"); }
@@ -922,6 +923,49 @@ void TestAircraftCfg::listFaults()
     QVERIFY(LastWriteFileTime(NativePath(flightModelPath), date));
     QCOMPARE(ReadFile(layout),
              LayoutOf(WithRow(RowsOf(files), flightModel, expected.size(), date)));
+}
+
+namespace {
+// The list that another program changes while a save is under way, and its change.
+QString changedList;
+QByteArray changedListBytes;
+} // namespace
+
+// Another program (a second copy saving another aircraft of the package) changes the list
+// while the file is written: its change stays, and the file's entry is true too.
+void TestAircraftCfg::listChangedMeanwhileKeepsTheChange()
+{
+    const Files files = AircraftOf2020();
+    WritePackage(Package(), files);
+    const QString flightModel = AircraftFolder() + QStringLiteral("/flight_model.cfg");
+    const QString engines = AircraftFolder() + QStringLiteral("/engines.cfg");
+    changedList = Package() + QStringLiteral("/layout.json");
+    // Shorter numbers, so that every entry after it moves.
+    const QList<LayoutRow> theirs = WithRow(RowsOf(files), engines, 5, 6);
+    changedListBytes = LayoutOf(theirs);
+    WriteSettings(SettingsWithPath(Package() + u'/' + AircraftFolder() + "/aircraft.cfg"));
+    Form1->edt_zfw->SetText(QStringLiteral("255733"));
+    {
+        // While the new flight_model.cfg is flushed.
+        SetSyncCall([](const FileHandle& file) {
+            char start[9] = {};
+            qint64 done = 0;
+            if (ReadSome(file, 0, start, sizeof start, done) == 0 && done == sizeof start &&
+                QByteArrayView(start, sizeof start) == QByteArrayView("[VERSION]") &&
+                AppFixture::ReadFile(changedList) != changedListBytes)
+                AppFixture::WriteFile(changedList, changedListBytes);
+            return FlushFile(file);
+        });
+        const auto restore = qScopeGuard([] { SetSyncCall(nullptr); });
+        Save();
+    }
+    ExpectBoxes({InfoBox(kRussianSaved)});
+    const QByteArray expected =
+        Replaced(files[flightModel], kFlightModelLine, FlightModelLineFor("255733"));
+    QCOMPARE(ReadFile(Package() + u'/' + flightModel), expected);
+    qint64 date = 0;
+    QVERIFY(LastWriteFileTime(NativePath(Package() + u'/' + flightModel), date));
+    QCOMPARE(ReadFile(changedList), LayoutOf(WithRow(theirs, flightModel, expected.size(), date)));
 }
 
 QTEST_MAIN(TestAircraftCfg)
