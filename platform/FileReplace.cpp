@@ -284,15 +284,20 @@ void RestoreKeptCopy(const QByteArray& copy, const QByteArray& file, qint64 size
     default:
         RaiseFileError(existing, ShownPath(copy));
     }
-    // Read through a handle that cannot follow a link put in the copy's place meanwhile.
+    // Read through a handle that cannot follow a link put in the copy's place meanwhile,
+    // and only while the name still holds the file that was judged ours.
     FileHandle in;
-    if (const int error = OpenFile(copy, Access::Read, Creation::Existing, 0, in, Links::NoFollow))
+    if (const int error =
+            OpenFile(copy, Access::Read, Creation::Existing, 0, in, Links::NoFollow)) {
+        if (error == ELOOP)
+            throw NotOurCopyError(copy);
         RaiseFileError(error, ShownPath(copy));
+    }
     FileInfo kept;
+    FileInfo named;
     if (const int error = InfoOf(in, kept))
         RaiseFileError(error, ShownPath(copy));
-    if (kept.kind != FileKind::Regular ||
-        (kept.owner != target.owner && kept.owner != CurrentUser()))
+    if (kept.kind != FileKind::Regular || LinkInfoOf(copy, named) != 0 || !(named.id == kept.id))
         throw NotOurCopyError(copy);
     QByteArray bytes;
     if (const int error = ReadAll(in, sizeLimit, bytes))

@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 // Starts the built program with config and runtime folders of its own (without the
@@ -186,8 +189,12 @@ void TestCommandLine::restore_data()
         << aircraft + QStringLiteral("common/config/flight_model.cfg") << 2 << QString();
     QTest::newRow("no copy of the original")
         << AircraftOf2020() << true << aircraftCfg << flightModel << 0 << QString();
-    QTest::newRow("a copy that is not Kestavo's")
+    QTest::newRow("a folder in the copy's place")
         << AircraftOf2020() << true << aircraftCfg << flightModel << 0 << QStringLiteral("folder");
+    // Another user's file, a link: never restored as the aircraft's own (none on Windows).
+    for (const FileFault& fault : PlantedCopyFaults(QStringLiteral(".kestavo-original")))
+        QTest::addRow("%s", qPrintable(fault.name))
+            << AircraftOf2020() << true << aircraftCfg << flightModel << 0 << fault.name;
 }
 
 // The kept original goes back into the file written for the chosen one, with its mode, and
@@ -209,8 +216,23 @@ void TestCommandLine::restore()
     QVERIFY(SetModeOf(writtenPath, 0640));
     for (int i = 0; i < saves; ++i)
         UpdateEmptyWeight(folder + u'/' + chosen, QString::number(255733 + i) + ".000000");
-    if (planted == QStringLiteral("folder"))
+    std::function<void()> undo;
+    const auto undoPlanted = qScopeGuard([&undo] {
+        if (undo)
+            undo();
+    });
+    if (planted == QStringLiteral("folder")) {
         QVERIFY(QDir().mkdir(writtenPath + QStringLiteral(".kestavo-original")));
+    } else if (!planted.isEmpty()) {
+        for (const FileFault& fault : PlantedCopyFaults(QStringLiteral(".kestavo-original"))) {
+            if (fault.name != planted)
+                continue;
+            const ArrangedFault arranged = fault.arrange(writtenPath);
+            if (arranged.path.isEmpty())
+                QSKIP("another user's file cannot be planted here");
+            undo = arranged.undo;
+        }
+    }
     const QMap<QString, QByteArray> before = FolderSnapshot(folder);
 
     QProcess program;
