@@ -111,11 +111,11 @@ void KeepListTrue(const PackageLayout& layout, const QString& path, const QByteA
         throw AppError(InLanguage(
             QStringLiteral("%1. Список файлов пакета не обновлён, и %2 не удалось вернуть в "
                            "прежний вид: симулятор прочтёт его по старому размеру. "
-                           "Восстановите его командой Kestavo --restore")
+                           "Исходный файл восстанавливает команда Kestavo --restore")
                 .arg(error.Message(), shown),
             QStringLiteral("%1. The package's list of files was not updated, and %2 could not "
                            "be put back as it was: the simulator will read it by its old "
-                           "size. Restore it with Kestavo --restore")
+                           "size. Kestavo --restore puts its original back")
                 .arg(error.Message(), shown)));
     }
 }

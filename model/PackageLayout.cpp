@@ -263,14 +263,10 @@ PackageLayout::PackageLayout(const QByteArray& layout, const QString& path)
             throw AppError(InLanguage(
                 QStringLiteral("Список файлов пакета %1 больше %2 МБ: Kestavo не может его "
                                "прочесть. %3")
-                    .arg(shown)
-                    .arg(kLayoutSizeLimit / (1024 * 1024))
-                    .arg(nothing),
+                    .arg(shown, QString::number(kLayoutSizeLimit / (1024 * 1024)), nothing),
                 QStringLiteral("The package's list of files, %1, is larger than %2 MB: Kestavo "
                                "cannot read it. %3")
-                    .arg(shown)
-                    .arg(kLayoutSizeLimit / (1024 * 1024))
-                    .arg(nothing)));
+                    .arg(shown, QString::number(kLayoutSizeLimit / (1024 * 1024)), nothing)));
         throw AppError(InLanguage(
             QStringLiteral("Список файлов пакета %1 не читается. %2").arg(shown, nothing),
             QStringLiteral("The package's list of files, %1, cannot be read. %2")
