@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SimulatorsFixture.h"
 #include "harness/SystemFiles.h"
-#include "platform/SimulatorFolders.h"
+#include "model/SimulatorSearch.h"
+#include "model/SteamLibraries.h"
 #include "ui/form1/Unit1.h"
 
 #include <QDialogButtonBox>

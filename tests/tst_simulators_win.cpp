@@ -3,7 +3,7 @@
 // folder of drive C:, one in the Steam library of the Steam that the registry names. The
 // real open dialog offers both in its side bar (under Wine, C: is the prefix's own drive).
 #include "harness/AppFixture.h"
-#include "platform/SimulatorFolders.h"
+#include "model/SimulatorSearch.h"
 #include "ui/form1/Unit1.h"
 
 #include <QDir>

@@ -1,5 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/SimulatorFolders.h"
+#include "model/SimulatorSearch.h"
+
+#include "model/SteamLibraries.h"
+#include "model/UserCfgOpt.h"
+#include "model/WindowsPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +25,42 @@ constexpr int kMaxFolderReads = 5000;
 constexpr int kMaxAircraftLooks = 8;
 // A libraryfolders.vdf holds a few lines per library.
 constexpr qint64 kMaxVdfBytes = 1024 * 1024;
+
+// Where each edition of the current simulator keeps its UserCfg.opt, under the user's
+// roaming (%APPDATA%) or local (%LOCALAPPDATA%) application data, as Steam and the Store
+// install it; and the package folders inside the folder it names that hold add-ons. The
+// 2024 edition also loads Community2024, where packages made for it alone belong.
+struct UserCfgPlace {
+    bool local;
+    QLatin1StringView folder;
+    QLatin1StringView edition;
+    QLatin1StringView source;
+};
+constexpr UserCfgPlace kUserCfgPlaces[] = {
+    {false, QLatin1StringView("Microsoft Flight Simulator"), QLatin1StringView("2020"),
+     QLatin1StringView("Steam")},
+    {false, QLatin1StringView("Microsoft Flight Simulator 2024"), QLatin1StringView("2024"),
+     QLatin1StringView("Steam")},
+    {true, QLatin1StringView("Packages/Microsoft.FlightSimulator_8wekyb3d8bbwe/LocalCache"),
+     QLatin1StringView("2020"), QLatin1StringView("Store")},
+    {true, QLatin1StringView("Packages/Microsoft.Limitless_8wekyb3d8bbwe/LocalCache"),
+     QLatin1StringView("2024"), QLatin1StringView("Store")},
+};
+
+QStringList PackageFolderNames(QLatin1StringView edition)
+{
+    if (edition == QLatin1StringView("2024"))
+        return {QStringLiteral("Community"), QStringLiteral("Community2024")};
+    return {QStringLiteral("Community")};
+}
+
+// A package folder found, with what tells it from the others of its name.
+struct PackageFolder {
+    QString path;
+    QString name;
+    QString edition;
+    QString source;
+};
 
 bool Named(const QFileInfo& info, QLatin1StringView name)
 {
@@ -68,48 +108,10 @@ QString Canonical(const QString& path)
     return path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
 }
 
-// "X:\..." or "X:/...": an absolute path of Windows, on any system.
-bool IsWindowsPath(const QString& path)
-{
-    if (path.size() < 3 || path[1] != u':' || (path[2] != u'\\' && path[2] != u'/'))
-        return false;
-    const char16_t letter = path[0].toLower().unicode();
-    return letter >= u'a' && letter <= u'z';
-}
-
-// A library path that a Steam client of this system lists, as a path to open; "" for one
-// that is not an absolute path here (a relative one would name a folder of our current
-// directory).
-QString HostPath(const QString& listed)
-{
-    const QString path = QDir::fromNativeSeparators(listed);
-    return QDir::isAbsolutePath(path) ? path : QString();
-}
-
-// A Windows path ("D:\SteamLibrary") as the Wine prefix `prefix` sees it: C: is the
-// prefix's drive_c, another letter leads where the prefix's dosdevices link for it leads
-// (d: to the folder the user gave Wine as D:, z: to /), as Wine itself resolves it. ""
-// for a path the prefix cannot name: no link for its letter (never guessed, nor sent to
-// z:), a path that climbs with "..", or no Windows path at all.
-QString PrefixPath(const QString& prefix, const QString& windowsPath)
-{
-    if (!IsWindowsPath(windowsPath))
-        return QString();
-    const QStringList parts =
-        windowsPath.mid(3).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts);
-    if (parts.contains(QStringLiteral("..")))
-        return QString();
-    const QChar letter = windowsPath[0].toLower();
-    QString path = letter == u'c' ? prefix + QStringLiteral("/drive_c")
-                                  : prefix + QStringLiteral("/dosdevices/") + letter + u':';
-    for (const QString& part : parts)
-        path += u'/' + part;
-    return path;
-}
-
 class Search {
 public:
     QStringList found;
+    QList<PackageFolder> packages;
 
     void WinePrefix(const QString& prefix)
     {
@@ -117,6 +119,13 @@ public:
         if (root.isEmpty() || walked_.contains(root))
             return;
         walked_.append(root);
+        // Before the walk, which may use up the folders left to read: a prefix's packages
+        // are where its users' UserCfg.opt say, a few files to look at.
+        for (const QFileInfo& user : Subfolders(root + QStringLiteral("/drive_c/users"))) {
+            const QString appData = user.filePath() + QStringLiteral("/AppData");
+            PackageFolders(appData + QStringLiteral("/Roaming"), appData + QStringLiteral("/Local"),
+                           root);
+        }
         const QString driveC = Canonical(root + QStringLiteral("/drive_c"));
         if (IsInside(driveC, root))
             Walk(driveC, {root, root, false}, 0);
@@ -148,6 +157,35 @@ public:
             for (const QString& other : SteamLibraryFolders(vdf.readAll()))
                 SteamLibrary(
                     Canonical(prefix.isEmpty() ? HostPath(other) : PrefixPath(prefix, other)));
+        }
+    }
+
+    // The package folders that the UserCfg.opt files of the current simulator's editions
+    // name, under the user's application data `appData` (roaming) and `localAppData`;
+    // their paths are Windows paths of the Wine prefix `prefix`, or this system's own
+    // when `prefix` is "". Only folders that exist.
+    void PackageFolders(const QString& appData, const QString& localAppData, const QString& prefix)
+    {
+        for (const UserCfgPlace& place : kUserCfgPlaces) {
+            const QString base = place.local ? localAppData : appData;
+            if (base.isEmpty())
+                continue;
+            const QString written = InstalledPackagesPathOf(base + u'/' + place.folder +
+                                                            QStringLiteral("/UserCfg.opt"));
+            if (written.isEmpty())
+                continue;
+            const QString installed =
+                Canonical(prefix.isEmpty() ? HostPath(written) : PrefixPath(prefix, written));
+            if (installed.isEmpty())
+                continue;
+            for (const QString& name : PackageFolderNames(place.edition)) {
+                const QFileInfo folder(installed + u'/' + name);
+                const QString path = folder.isDir() ? folder.canonicalFilePath() : QString();
+                if (path.isEmpty() || std::any_of(packages.cbegin(), packages.cend(),
+                                                  [&](const auto& p) { return p.path == path; }))
+                    continue;
+                packages.append({path, name, place.edition, place.source});
+            }
         }
     }
 
@@ -261,100 +299,73 @@ private:
     QStringList libraries_;
 };
 
-// The tokens of Steam's KeyValues text: quoted strings (with backslash escapes), bare
-// words, and the braces of blocks, which are kept as tokens of their own ("{", "}").
-struct Token {
-    QString text;
-    bool brace = false;
-};
-
-QList<Token> Tokens(const QString& text)
-{
-    QList<Token> tokens;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        const QChar c = text[i];
-        if (c.isSpace()) {
-            ++i;
-        } else if (c == u'/' && i + 1 < n && text[i + 1] == u'/') {
-            while (i < n && text[i] != u'\n')
-                ++i;
-        } else if (c == u'{' || c == u'}') {
-            tokens.append({QString(c), true});
-            ++i;
-        } else if (c == u'"') {
-            QString s;
-            for (++i; i < n && text[i] != u'"'; ++i) {
-                if (text[i] == u'\\' && i + 1 < n && (text[i + 1] == u'\\' || text[i + 1] == u'"'))
-                    ++i;
-                s.append(text[i]);
-            }
-            if (i == n)
-                break; // cut off: no string
-            ++i;       // the closing quote
-            tokens.append({s, false});
-        } else {
-            QString s;
-            while (i < n && !text[i].isSpace() && text[i] != u'"' && text[i] != u'{' &&
-                   text[i] != u'}')
-                s.append(text[i++]);
-            tokens.append({s, false});
-        }
-    }
-    return tokens;
-}
-
-bool IsNumber(const QString& s)
-{
-    if (s.isEmpty())
-        return false;
-    for (const QChar c : s) {
-        if (!c.isDigit())
-            return false;
-    }
-    return true;
-}
 } // namespace
 
-QStringList SteamLibraryFolders(const QByteArray& vdf)
+namespace {
+void SearchHome(Search& search, const QString& home, const QString& winePrefix)
 {
-    const QList<Token> tokens = Tokens(QString::fromUtf8(vdf));
-    QStringList libraries;
-    // A key is followed by its value or by the brace of its block.
-    for (qsizetype i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].brace || i + 1 >= tokens.size() || tokens[i + 1].brace)
-            continue;
-        const QString& key = tokens[i].text;
-        const QString& value = tokens[++i].text;
-        // Today each library is a numbered block with a "path"; older files gave the
-        // path as the numbered key's value.
-        if ((key.compare(QLatin1StringView("path"), Qt::CaseInsensitive) == 0 || IsNumber(key)) &&
-            (value.startsWith(u'/') || IsWindowsPath(value)) && !libraries.contains(value))
-            libraries.append(value);
-    }
-    return libraries;
-}
-
-QStringList SimulatorFoldersOfHome(const QString& home, const QString& winePrefix)
-{
-    Search search;
     if (QDir::isAbsolutePath(winePrefix))
         search.WinePrefix(winePrefix);
     search.WinePrefix(home + QStringLiteral("/.wine"));
     search.SteamClient(home + QStringLiteral("/.steam/steam"), QString());
     search.SteamClient(home + QStringLiteral("/.local/share/Steam"), QString());
-    return search.found;
 }
 
-QStringList SimulatorFoldersOfDrives(const QStringList& drives, const QString& steamPath)
+void SearchDrives(Search& search, const QStringList& drives, const QString& steamPath)
 {
-    Search search;
     // Steam first: its libraries are where it says, while the drives' walk may end at the
     // limit of folders read.
     if (QDir::isAbsolutePath(steamPath))
         search.SteamClient(steamPath, QString());
     for (const QString& drive : drives)
         search.Drive(drive);
+}
+
+// "Community (2024)"; where two folders of one name and edition are found (a Steam and a
+// Store copy), their source too.
+QList<SimulatorPlace> Labelled(const QList<PackageFolder>& packages)
+{
+    QList<SimulatorPlace> places;
+    for (const PackageFolder& p : packages) {
+        const bool twin = std::count_if(packages.cbegin(), packages.cend(), [&](const auto& o) {
+                              return o.name == p.name && o.edition == p.edition;
+                          }) > 1;
+        places.append({p.path, twin ? QStringLiteral("%1 (%2, %3)").arg(p.name, p.edition, p.source)
+                                    : QStringLiteral("%1 (%2)").arg(p.name, p.edition)});
+    }
+    return places;
+}
+} // namespace
+
+QStringList SimulatorFoldersOfHome(const QString& home, const QString& winePrefix)
+{
+    Search search;
+    SearchHome(search, home, winePrefix);
     return search.found;
+}
+
+QStringList SimulatorFoldersOfDrives(const QStringList& drives, const QString& steamPath)
+{
+    Search search;
+    SearchDrives(search, drives, steamPath);
+    return search.found;
+}
+
+QList<SimulatorPlace> SimulatorPlaces(const SystemPlaces& system)
+{
+    Search search;
+    // The user's own application data first: the packages' folders of the editions
+    // installed on this system itself.
+    search.PackageFolders(system.appData, system.localAppData, QString());
+    if (!system.home.isEmpty())
+        SearchHome(search, system.home, system.winePrefix);
+    SearchDrives(search, system.fixedDrives, system.steamPath);
+    QList<SimulatorPlace> places;
+    for (const QString& folder : std::as_const(search.found))
+        places.append({folder, QString()});
+    for (const SimulatorPlace& package : Labelled(search.packages)) {
+        if (!search.found.contains(package.path))
+            places.append(package);
+    }
+    return places;
 }
