@@ -567,7 +567,8 @@ void LoadPayload(benchmark::State& state, bool big)
     const auto load = [&] { f.LoadPayload1Click(f.LoadPayload1); };
     delete f.OpenDialog1.Get();
     Settle();
-    const double first = TimeProgram(load);
+    // Timed apart from the rounds, so that a profile of the rounds leaves it out.
+    const double first = TimeOf(load);
     const qsizetype offered = f.OpenDialog1->Places().size();
     // The search alone, from the cache as the first opening found it.
     Samples searches;

@@ -156,6 +156,9 @@ void FileDialog::SetPlaces(QList<SidebarPlace> places)
 {
     WithdrawPlaces();
     places_ = std::move(places);
+    placeUrls_.clear();
+    for (const SidebarPlace& place : std::as_const(places_))
+        placeUrls_.append(QUrl::fromLocalFile(place.path));
 }
 
 // The places stay in the side bar from one opening to the next; one the user removed from
@@ -165,9 +168,11 @@ void FileDialog::OfferPlaces()
     if (places_.isEmpty())
         return;
     QList<QUrl> urls = sidebarUrls();
+    // As the last opening left it, labels and all: the usual case, and the cheap one.
+    if (urls == shownUrls_)
+        return;
     bool added = false;
-    for (const SidebarPlace& place : std::as_const(places_)) {
-        const QUrl url = QUrl::fromLocalFile(place.path);
+    for (const QUrl& url : std::as_const(placeUrls_)) {
         if (!urls.contains(url)) {
             urls.append(url);
             if (!offered_.contains(url))
@@ -178,10 +183,11 @@ void FileDialog::OfferPlaces()
     if (added)
         setSidebarUrls(urls);
     LabelPlaces();
+    shownUrls_ = sidebarUrls();
 }
 
 // Each entry of a place with a label gets it; Qt makes the entries anew whenever the side
-// bar's list is set.
+// bar's list is set or the user moves one.
 void FileDialog::LabelPlaces()
 {
     QAbstractItemView* sideBar = SideBar(*this);
@@ -190,12 +196,9 @@ void FileDialog::LabelPlaces()
         return;
     for (int row = 0; row < model->rowCount(); ++row) {
         const QModelIndex index = model->index(row, 0);
-        const QUrl url = index.data(kUrlRole).toUrl();
-        for (const SidebarPlace& place : std::as_const(places_)) {
-            if (!place.label.isEmpty() && QUrl::fromLocalFile(place.path) == url &&
-                index.data(Qt::AccessibleTextRole).toString() != place.label)
-                model->setData(index, place.label, Qt::AccessibleTextRole);
-        }
+        const qsizetype place = placeUrls_.indexOf(index.data(kUrlRole).toUrl());
+        if (place >= 0 && !places_[place].label.isEmpty())
+            model->setData(index, places_[place].label, Qt::AccessibleTextRole);
     }
 }
 
@@ -237,6 +240,7 @@ void FileDialog::WithdrawPlaces()
     for (const QUrl& url : std::as_const(offered_))
         urls.removeAll(url);
     offered_.clear();
+    shownUrls_.clear();
     setSidebarUrls(urls);
 }
 

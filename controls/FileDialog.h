@@ -58,8 +58,11 @@ private:
     QString fileName_;
     QString lastChosen_;
     QList<SidebarPlace> places_;
-    // The side bar's entries this dialog added for its places.
+    QList<QUrl> placeUrls_;
+    // The side bar's entries this dialog added for its places, and all its entries as the
+    // last opening left them.
     QList<QUrl> offered_;
+    QList<QUrl> shownUrls_;
     QPointer<QLineEdit> name_;
     QPointer<QPushButton> openButton_;
 };
