@@ -4,6 +4,7 @@
 #include "model/SteamLibraries.h"
 #include "model/UserCfgOpt.h"
 #include "model/WindowsPaths.h"
+#include "platform/FolderList.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,15 +63,23 @@ struct PackageFolder {
     QString source;
 };
 
-bool Named(const QFileInfo& info, QLatin1StringView name)
+// A subfolder met in the search: its path, its name, and whether it is a link.
+struct Child {
+    QString path;
+    QString name;
+    bool link;
+};
+using Children = QList<Child>;
+
+bool Named(const Child& child, QLatin1StringView name)
 {
     // Windows names are not case-sensitive, and installers spell them as they like.
-    return info.fileName().compare(name, Qt::CaseInsensitive) == 0;
+    return child.name.compare(name, Qt::CaseInsensitive) == 0;
 }
 
-const QFileInfo* Find(const QFileInfoList& children, QLatin1StringView name)
+const Child* Find(const Children& children, QLatin1StringView name)
 {
-    for (const QFileInfo& child : children) {
+    for (const Child& child : children) {
         if (Named(child, name))
             return &child;
     }
@@ -79,20 +88,36 @@ const QFileInfo* Find(const QFileInfoList& children, QLatin1StringView name)
 
 // Windows' own folders at the top of a drive, and the user profiles: no simulator lives
 // there, and they are the largest part of a drive.
-bool IsSystemFolder(const QFileInfo& folder)
+bool IsSystemFolder(const Child& folder)
 {
     static const QStringList names{
         QStringLiteral("windows"),      QStringLiteral("users"),
         QStringLiteral("ProgramData"),  QStringLiteral("Documents and Settings"),
         QStringLiteral("$Recycle.Bin"), QStringLiteral("System Volume Information"),
         QStringLiteral("Recovery")};
-    return names.contains(folder.fileName(), Qt::CaseInsensitive);
+    return names.contains(folder.name, Qt::CaseInsensitive);
 }
 
-bool IsProgramFiles(const QFileInfo& folder)
+bool IsProgramFiles(const Child& folder)
 {
     return Named(folder, QLatin1StringView("Program Files")) ||
            Named(folder, QLatin1StringView("Program Files (x86)"));
+}
+
+// Windows' own programs in a Program Files folder, which Windows and Wine make in every
+// installation and prefix: no simulator lives there, and a search meets them in every
+// prefix.
+bool IsWindowsProgram(const Child& folder)
+{
+    static const QStringList names{
+        QStringLiteral("Common Files"),         QStringLiteral("Internet Explorer"),
+        QStringLiteral("Windows Media Player"), QStringLiteral("Windows NT"),
+        QStringLiteral("Windows Defender"),     QStringLiteral("Windows Mail"),
+        QStringLiteral("Windows Photo Viewer"), QStringLiteral("Windows Portable Devices"),
+        QStringLiteral("Windows Sidebar"),      QStringLiteral("WindowsPowerShell"),
+        QStringLiteral("Microsoft.NET"),        QStringLiteral("Reference Assemblies"),
+        QStringLiteral("Uninstall Information")};
+    return names.contains(folder.name, Qt::CaseInsensitive);
 }
 
 bool IsInside(const QString& path, const QString& folder)
@@ -108,25 +133,38 @@ QString Canonical(const QString& path)
     return path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
 }
 
+// The canonical path of the folder `name` in `parent`, a canonical path: the entry alone is
+// looked at, unless it is a link (a search meets many prefixes, each many folders deep).
+QString CanonicalChild(const QString& parent, const QString& name)
+{
+    const QString path = parent + u'/' + name;
+    const QFileInfo info(path);
+    if (info.isSymLink() || info.isJunction())
+        return Canonical(path);
+    return info.isDir() ? path : QString();
+}
+
 class Search {
 public:
     QStringList found;
     QList<PackageFolder> packages;
 
-    void WinePrefix(const QString& prefix)
+    void WinePrefix(const QString& prefix) { WineRoot(Canonical(prefix)); }
+
+    // The Wine prefix whose canonical path is `root`.
+    void WineRoot(const QString& root)
     {
-        const QString root = Canonical(prefix);
         if (root.isEmpty() || walked_.contains(root))
             return;
         walked_.append(root);
         // Before the walk, which may use up the folders left to read: a prefix's packages
         // are where its users' UserCfg.opt say, a few files to look at.
-        for (const QFileInfo& user : Subfolders(root + QStringLiteral("/drive_c/users"))) {
-            const QString appData = user.filePath() + QStringLiteral("/AppData");
+        for (const Child& user : Subfolders(root + QStringLiteral("/drive_c/users"))) {
+            const QString appData = user.path + QStringLiteral("/AppData");
             PackageFolders(appData + QStringLiteral("/Roaming"), appData + QStringLiteral("/Local"),
                            root);
         }
-        const QString driveC = Canonical(root + QStringLiteral("/drive_c"));
+        const QString driveC = CanonicalChild(root, QStringLiteral("drive_c"));
         if (IsInside(driveC, root))
             Walk(driveC, {root, root, false}, 0);
     }
@@ -205,18 +243,20 @@ private:
             return;
         libraries_.append(library);
         const QString steamapps = library + QStringLiteral("/steamapps");
-        for (const QFileInfo& game : Subfolders(steamapps + QStringLiteral("/common"))) {
-            if (IsSimulator(Subfolders(game.filePath())))
-                Add(game.canonicalFilePath());
+        for (const Child& game : Subfolders(steamapps + QStringLiteral("/common"))) {
+            if (IsSimulator(Subfolders(game.path)))
+                Add(Canonical(game.path));
         }
-        for (const QFileInfo& app : Subfolders(steamapps + QStringLiteral("/compatdata")))
-            WinePrefix(app.filePath() + QStringLiteral("/pfx"));
+        const QString compatdata = Canonical(steamapps + QStringLiteral("/compatdata"));
+        for (const Child& app : Subfolders(compatdata))
+            WineRoot(app.link ? Canonical(app.path + QStringLiteral("/pfx"))
+                              : CanonicalChild(app.path, QStringLiteral("pfx")));
     }
 
     // `folder` lies `depth` folders below the tree's root.
     void Walk(const QString& folder, const Tree& tree, int depth)
     {
-        QFileInfoList children = Subfolders(folder);
+        Children children = Subfolders(folder);
         if (depth > 0) {
             if (IsSimulator(children)) {
                 Add(folder);
@@ -229,18 +269,22 @@ private:
         }
         if (depth == kMaxDepth)
             return;
+        const qsizetype slash = folder.lastIndexOf(u'/');
+        const bool inProgramFiles =
+            depth == 1 && IsProgramFiles(Child{folder, folder.mid(slash + 1), false});
         // On a drive of its own, the rest of the drive must not use up the folders left to
         // read before the Program Files folders have had theirs.
         if (depth == 0 && tree.drive)
             std::stable_partition(children.begin(), children.end(), IsProgramFiles);
-        for (const QFileInfo& child : std::as_const(children)) {
-            if (depth == 0 && IsSystemFolder(child))
+        for (const Child& child : std::as_const(children)) {
+            if ((depth == 0 && IsSystemFolder(child)) ||
+                (depth == 1 && inProgramFiles && IsWindowsProgram(child)))
                 continue;
-            QString path = child.filePath();
-            if (child.isSymLink() || child.isJunction()) {
+            QString path = child.path;
+            if (child.link) {
                 // A prefix links to the user's home and to / (drive Z:), a Windows drive has
                 // junctions into other drives: never out of the tree.
-                path = child.canonicalFilePath();
+                path = Canonical(child.path);
                 if (!IsInside(path, tree.root))
                     continue;
             }
@@ -248,11 +292,19 @@ private:
         }
     }
 
-    QFileInfoList Subfolders(const QString& folder)
+    // The subfolders of `folder`, by name (as Qt sorts them), each counted as one read.
+    Children Subfolders(const QString& folder)
     {
         if (!Read())
             return {};
-        return QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        // A drive's root ("C:/") ends with its separator.
+        const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+        Children children;
+        for (const FolderEntry& entry : ListSubfolders(folder))
+            children.append({prefix + entry.name, entry.name, entry.link});
+        std::sort(children.begin(), children.end(),
+                  [](const Child& a, const Child& b) { return a.name < b.name; });
+        return children;
     }
 
     bool HoldsAircraftCfg(const QString& folder)
@@ -263,16 +315,16 @@ private:
                               .isEmpty();
     }
 
-    bool IsSimulator(const QFileInfoList& children)
+    bool IsSimulator(const Children& children)
     {
         if (Find(children, QLatin1StringView("SimObjects")))
             return true;
-        const QFileInfo* aircraft = Find(children, QLatin1StringView("Aircraft"));
+        const Child* aircraft = Find(children, QLatin1StringView("Aircraft"));
         if (!aircraft)
             return false;
-        const QFileInfoList planes = Subfolders(aircraft->filePath());
+        const Children planes = Subfolders(aircraft->path);
         for (qsizetype i = 0; i < planes.size() && i < kMaxAircraftLooks; ++i) {
-            if (HoldsAircraftCfg(planes[i].filePath()))
+            if (HoldsAircraftCfg(planes[i].path))
                 return true;
         }
         return false;

@@ -44,6 +44,8 @@ void TestSimulators::drives_data()
 
     QTest::newRow("Program Files and a few levels under the root, not Windows' own folders")
         << QStringList{"C/Program Files/Velmora/Velmora Flight" + kAircraft,
+                       "C/Program Files/Common Files/Old Sim/SimObjects/",
+                       "C/Program Files (x86)/Windows NT/Old Sim/SimObjects/",
                        "C/Program Files (x86)/Tarrow Skies" + kAircraftCfg,
                        "C/Windows/Sims/Old Sim/SimObjects/",
                        "C/Users/u/Old Sim/SimObjects/",
