@@ -7,8 +7,11 @@
 #include "model/SimulatorSearch.h"
 #include "ui/form1/Unit1.h"
 
+#include <QAbstractItemView>
 #include <QFileDialog>
 #include <QSettings>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QUrl>
 
@@ -22,6 +25,7 @@ private slots:
     void sideBarOffersTheSimulators_data();
     void sideBarOffersTheSimulators();
     void searchedOncePerRun();
+    void sideBarDrawsTheLabels();
 };
 
 void TestSimulatorsPosix::search_data()
@@ -273,6 +277,36 @@ void TestSimulatorsPosix::searchedOncePerRun()
     dialogs.fileAnswers = {QString()};
     Form1->Btn_openClick(nullptr);
     QCOMPARE(shown.filter(kProtonSim).size(), 1);
+}
+
+// What the side bar draws for an entry is measured as Qt measures it for its layout: a
+// labelled entry takes its label's room, any other its folder's name, as Qt's own delegate
+// would draw it.
+void TestSimulatorsPosix::sideBarDrawsTheLabels()
+{
+    Build({kProton2020 + kSteamUserCfg2020 + " := " + UserCfg(R"(C:\Flight)"),
+           kProton2020 + "/drive_c/Flight/Community/", kWineSim + kAircraft});
+    QStringList wider;
+    QStringList same;
+    dialogs.inspectFileDialog = [&](QFileDialog& d) {
+        auto* sideBar = d.findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+        QVERIFY(sideBar && sideBar->model());
+        QStyleOptionViewItem option;
+        option.initFrom(sideBar);
+        option.decorationSize = sideBar->iconSize();
+        const QStyledItemDelegate plain;
+        for (int row = 0; row < sideBar->model()->rowCount(); ++row) {
+            const QModelIndex index = sideBar->model()->index(row, 0);
+            const int drawn = sideBar->itemDelegate()->sizeHint(option, index).width();
+            const int named = plain.sizeHint(option, index).width();
+            QVERIFY(drawn >= named);
+            (drawn > named ? wider : same).append(index.data(Qt::DisplayRole).toString());
+        }
+    };
+    dialogs.fileAnswers = {QString()};
+    Form1->Btn_openClick(nullptr);
+    QCOMPARE(wider, QStringList{"Community"});
+    QVERIFY2(same.contains(QStringLiteral("Velmora Flight")), qPrintable(same.join(u',')));
 }
 
 QTEST_MAIN(TestSimulatorsPosix)
