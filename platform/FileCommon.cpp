@@ -15,9 +15,23 @@ namespace {
 std::atomic<SyncCall> syncCall{nullptr};
 } // namespace
 
-int ReadAll(const FileHandle& file, qint64 limit, QByteArray& bytes)
+int ReadAll(const FileHandle& file, qint64 limit, QByteArray& bytes, qint64 expected)
 {
     bytes.clear();
+    // A file of the size expected is read straight into the array, in one piece: a copy
+    // through the buffer below costs as much as the read itself. What follows it (nothing,
+    // unless the file grew meanwhile) comes through the buffer.
+    if (expected > 0) {
+        const qint64 want = std::min(expected, limit + 1);
+        bytes.resize(want);
+        qint64 done = 0;
+        const int error = ReadSome(file, 0, bytes.data(), want, done);
+        bytes.resize(error ? 0 : done);
+        if (error)
+            return error;
+        if (done == 0)
+            return 0;
+    }
     char buffer[65536];
     while (bytes.size() <= limit) {
         const qint64 want = std::min<qint64>(sizeof buffer, limit + 1 - bytes.size());
@@ -83,7 +97,7 @@ WholeFile ReadWholeFile(const QByteArray& path, qint64 sizeLimit)
     whole.state = WholeFile::State::Unreadable;
     // The size is looked at first, so that an oversized file costs no reading.
     if (InfoOf(file, info) == 0 && info.kind == FileKind::Regular && info.size <= sizeLimit &&
-        ReadAll(file, sizeLimit, whole.bytes) == 0 && whole.bytes.size() <= sizeLimit)
+        ReadAll(file, sizeLimit, whole.bytes, info.size) == 0 && whole.bytes.size() <= sizeLimit)
         whole.state = WholeFile::State::Read;
     else
         whole.bytes.clear();

@@ -13,8 +13,9 @@
 // Enough for any file: ReadAll reads it whole.
 constexpr qint64 kWhole = std::numeric_limits<qint64>::max() - 1;
 
-// The whole file from its start, up to `limit` + 1 bytes.
-int ReadAll(const FileHandle& file, qint64 limit, QByteArray& bytes);
+// The whole file from its start, up to `limit` + 1 bytes; `expected`, the size the file
+// is thought to have, saves reads and copies when it is right, and changes nothing else.
+int ReadAll(const FileHandle& file, qint64 limit, QByteArray& bytes, qint64 expected = 0);
 
 // Writes all of `bytes` from `offset` (kAtEnd: appended), going on after short writes. A
 // write that moves nothing is an I/O error, not a reason to try forever.
