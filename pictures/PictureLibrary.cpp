@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QtEndian>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 // The installed data folder, relative to the installed executable's folder (set by the
@@ -207,34 +208,36 @@ QByteArray PictureFormat(const QByteArray& data)
     return QByteArray();
 }
 
-// The search folders as the bytes of their names.
-QList<QByteArray> NativeSearchPath()
+// The installed data folder, as the bytes of its name, for an executable in `folder`.
+QByteArray NativeDataFolder(const QByteArray& folder)
 {
-    if (!FolderOverride().isEmpty())
-        return {NativePath(FolderOverride())};
-    const QByteArray executable = NativeExecutablePath();
-    if (!executable.contains('/'))
-        return {};
-    const QByteArray folder = FolderOf(executable);
-    return {folder, NativePath(QDir::cleanPath(ShownPath(folder) + u'/' +
-                                               QStringLiteral(KESTAVO_DATA_FROM_BIN)))};
+    return NativePath(
+        QDir::cleanPath(ShownPath(folder) + u'/' + QStringLiteral(KESTAVO_DATA_FROM_BIN)));
 }
 } // namespace
 
 PictureLibrary PictureLibrary::Load(const QString& bareName)
 {
-    for (const QByteArray& folder : NativeSearchPath()) {
+    const QByteArray name = NativePath(bareName);
+    // The first regular file found is the library, whether it turns out usable or not.
+    const auto in = [&](const QByteArray& folder) -> std::optional<PictureLibrary> {
         // As bytes: the folder's name need not be UTF-8.
-        const QByteArray path = folder + '/' + NativePath(bareName);
+        const QByteArray path = folder + '/' + name;
         if (!IsRegularFile(path))
-            continue;
-        // The first file found is the library, whether it turns out usable or not.
+            return std::nullopt;
         const WholeFile file = ReadWholeFile(path, kMaxLibraryBytes);
-        if (file.state != WholeFile::State::Read)
-            return PictureLibrary();
-        return FromBytes(file.bytes);
-    }
-    return PictureLibrary();
+        return file.state == WholeFile::State::Read ? FromBytes(file.bytes) : PictureLibrary();
+    };
+    if (!FolderOverride().isEmpty())
+        return in(NativePath(FolderOverride())).value_or(PictureLibrary());
+    const QByteArray executable = NativeExecutablePath();
+    if (!executable.contains('/'))
+        return PictureLibrary();
+    // The executable's folder first; the data folder's name is made only when needed.
+    const QByteArray folder = FolderOf(executable);
+    if (std::optional<PictureLibrary> library = in(folder))
+        return *std::move(library);
+    return in(NativeDataFolder(folder)).value_or(PictureLibrary());
 }
 
 PictureLibrary PictureLibrary::FromBytes(const QByteArray& bytes)
@@ -249,37 +252,39 @@ PictureLibrary PictureLibrary::FromBytes(const QByteArray& bytes)
     return library;
 }
 
-QByteArray PictureLibrary::PictureData(const QString& name) const
+const PictureLibrary::Entry* PictureLibrary::Find(QStringView name) const
 {
     for (const Entry& entry : entries_) {
         if (entry.name.compare(name, Qt::CaseInsensitive) == 0)
-            return bytes_.sliced(entry.offset, entry.size);
+            return &entry;
     }
-    return QByteArray();
+    return nullptr;
 }
 
-QImage PictureLibrary::Picture(const QString& name) const
+QByteArrayView PictureLibrary::PictureData(QStringView name) const
 {
-    for (const Entry& entry : entries_) {
-        if (entry.name.compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        // Our library stores its pictures uncompressed; a compressed one is not decoded.
-        if (entry.compressed)
-            return QImage();
-        QByteArray data = bytes_.sliced(entry.offset, entry.size);
-        const QByteArray format = PictureFormat(data);
-        if (format.isEmpty())
-            return QImage();
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, format);
-        reader.setAutoDetectImageFormat(false);
-        const QSize size = reader.size();
-        if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)
-            return QImage();
-        return reader.read();
-    }
-    return QImage();
+    const Entry* entry = Find(name);
+    return entry ? QByteArrayView(bytes_).sliced(entry->offset, entry->size) : QByteArrayView();
+}
+
+QImage PictureLibrary::Picture(QStringView name) const
+{
+    const Entry* entry = Find(name);
+    // Our library stores its pictures uncompressed; a compressed one is not decoded.
+    if (!entry || entry->compressed)
+        return QImage();
+    QByteArray data = bytes_.sliced(entry->offset, entry->size);
+    const QByteArray format = PictureFormat(data);
+    if (format.isEmpty())
+        return QImage();
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)
+        return QImage();
+    return reader.read();
 }
 
 void SetPictureLibraryFolder(const QString& folder)

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // A picture library loaded by its bare file name, a picture taken from it by name, the
 // library released (when the object goes). The library is a Qt binary resource file
@@ -24,10 +26,10 @@ public:
     // A copy of the named picture (names match without regard to ASCII case, like
     // resource names); a null image when the library holds no decodable picture by that
     // name.
-    QImage Picture(const QString& name) const;
-    // The stored bytes of the named picture, as they are in the library ("" when none):
-    // equal bytes make an equal picture.
-    QByteArray PictureData(const QString& name) const;
+    QImage Picture(QStringView name) const;
+    // The stored bytes of the named picture, as they are in the library (empty when none),
+    // valid while the library is: equal bytes make an equal picture.
+    QByteArrayView PictureData(QStringView name) const;
 
 private:
     struct Entry {
@@ -40,6 +42,8 @@ private:
     bool loaded_ = false;
     QByteArray bytes_;
     QList<Entry> entries_; // the files at the top of the resource tree
+
+    const Entry* Find(QStringView name) const;
 
     // Walks the whole resource tree once, checking every node, name and data block
     // against the file's bounds; false for anything malformed.

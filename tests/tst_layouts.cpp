@@ -32,6 +32,8 @@ private slots:
     void unusableLibraryAtStartup();
     void unusableLibraryAtSwitch();
     void libraryWithoutThePicture();
+    void libraryCheckedAtEverySwitch_data();
+    void libraryCheckedAtEverySwitch();
     void everyTruncationIsRefused();
     void damagedBytesNeverCrash();
 
@@ -61,7 +63,7 @@ QImage Shown()
 
 QImage BuiltPicture(const char* name)
 {
-    return Normal(PictureLibrary::FromBytes(BuiltLibrary()).Picture(QLatin1String(name)));
+    return Normal(PictureLibrary::FromBytes(BuiltLibrary()).Picture(QString::fromLatin1(name)));
 }
 
 QByteArray Png(const QColor& color)
@@ -443,6 +445,46 @@ void TestLayouts::libraryWithoutThePicture()
     SetThreeClassLayout();
     QCOMPARE(Shown().pixelColor(0, 0), QColor(Qt::green));
     ExpectNoBox();
+}
+
+void TestLayouts::libraryCheckedAtEverySwitch_data()
+{
+    QTest::addColumn<QByteArray>("after"); // the library at the second switch
+    QTest::addColumn<bool>("loads");
+    QTest::addColumn<QColor>("shown");
+
+    const QByteArray red = MakeLibrary({{"FIRST", Png(Qt::red)}});
+    QTest::newRow("the same bytes") << red << true << QColor(Qt::red);
+    QTest::newRow("another picture")
+        << MakeLibrary({{"FIRST", Png(Qt::blue)}}) << true << QColor(Qt::blue);
+    // The picture's bytes are those on show, but the tree behind them is cut or wild.
+    QTest::newRow("cut after the picture") << red.chopped(1) << false << QColor(Qt::red);
+    QByteArray wildTree = red;
+    PutU32(wildTree, 8, 0xfffffff0);
+    QTest::newRow("tree past the end") << wildTree << false << QColor(Qt::red);
+}
+
+void TestLayouts::libraryCheckedAtEverySwitch()
+{
+    QFETCH(QByteArray, after);
+    QFETCH(bool, loads);
+    QFETCH(QColor, shown);
+    const QString folder = WorkDir() + QStringLiteral("/library");
+    QVERIFY(QDir().mkpath(folder));
+    SetPictureLibraryFolder(folder);
+    const QString path = folder + QStringLiteral("/Kestavo.dll");
+    WriteFile(path, MakeLibrary({{"FIRST", Png(Qt::red)}}));
+    SetThreeClassLayout();
+    ExpectNoBox();
+    QCOMPARE(Shown().pixelColor(0, 0), QColor(Qt::red));
+
+    WriteFile(path, after);
+    SetThreeClassLayout();
+    if (loads)
+        ExpectNoBox();
+    else
+        ExpectBoxes({PlainBox(kNoPicture)});
+    QCOMPARE(Shown().pixelColor(0, 0), shown);
 }
 
 void TestLayouts::everyTruncationIsRefused()

@@ -12,13 +12,15 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
+#include <QStringView>
 
 namespace {
 
 struct Layout {
     std::uint8_t threeClass;
     std::uint8_t twoClass;
-    const char* picture;
+    QStringView picture;
     bool firstClassShown;
     int businessLeft;
     int businessLabelLeft;
@@ -35,7 +37,7 @@ struct Layout {
 constexpr Layout kThreeClass{
     .threeClass = 1,
     .twoClass = 0,
-    .picture = "FIRST",
+    .picture = u"FIRST",
     .firstClassShown = true,
     .businessLeft = 136,
     .businessLabelLeft = 136,
@@ -49,7 +51,7 @@ constexpr Layout kThreeClass{
 constexpr Layout kTwoClass{
     .threeClass = 0,
     .twoClass = 1,
-    .picture = "SECOND",
+    .picture = u"SECOND",
     .firstClassShown = false,
     .businessLeft = 8,
     .businessLabelLeft = 8,
@@ -61,9 +63,19 @@ constexpr Layout kTwoClass{
     .economyLabelLeft = 200,
 };
 
-// What the picture control shows: the library bytes it was decoded from, and the pixmap.
-constexpr const char* kShownPictureData = "kestavoPictureData";
-constexpr const char* kShownPictureKey = "kestavoPictureKey";
+// What the picture control shows: the library bytes it was decoded from, and the pixmap
+// made of them (another pixmap set on the control, or another control, has another key).
+struct ShownPicture {
+    QPointer<QLabel> control;
+    QByteArray data;
+    qint64 key = 0;
+};
+
+ShownPicture& Shown()
+{
+    static ShownPicture shown;
+    return shown;
+}
 
 void SetLeft(QWidget* control, int left)
 {
@@ -72,7 +84,7 @@ void SetLeft(QWidget* control, int left)
 
 // The library is looked up anew for every switch and released as soon as the picture
 // has been copied out of it.
-void ShowCabinPicture(const char* name)
+void ShowCabinPicture(QStringView name)
 {
     const PictureLibrary library = PictureLibrary::Load(QStringLiteral("Kestavo.dll"));
     if (!library.IsLoaded()) {
@@ -83,14 +95,14 @@ void ShowCabinPicture(const char* name)
     // The picture on show came from the same bytes: decoding them again (most of the
     // cost of a switch, and every payload load switches) would give the same picture.
     QLabel* image = Form1->Image1;
-    const QByteArray data = library.PictureData(QLatin1String(name));
-    if (!data.isEmpty() && image->property(kShownPictureData).toByteArray() == data &&
-        image->property(kShownPictureKey).toLongLong() == image->pixmap().cacheKey())
+    ShownPicture& shown = Shown();
+    const QByteArrayView data = library.PictureData(name);
+    if (!data.isEmpty() && shown.control == image && shown.key == image->pixmap().cacheKey() &&
+        QByteArrayView(shown.data) == data)
         return;
     // A library without the picture gives an empty picture, without a message.
-    image->setPixmap(QPixmap::fromImage(library.Picture(QLatin1String(name))));
-    image->setProperty(kShownPictureData, data);
-    image->setProperty(kShownPictureKey, image->pixmap().cacheKey());
+    image->setPixmap(QPixmap::fromImage(library.Picture(name)));
+    shown = {image, data.toByteArray(), image->pixmap().cacheKey()};
 }
 
 void SetLayout(const Layout& layout)
