@@ -9,6 +9,8 @@
 #include "platform/FileWrite.h"
 #include "platform/Paths.h"
 
+#include <QStringView>
+
 #include <variant>
 
 namespace {
@@ -16,27 +18,31 @@ using TextField = std::optional<QString> PayloadEntries::*;
 using NumberField = std::optional<int> PayloadEntries::*;
 
 struct Entry {
-    const char* section;
-    const char* key;
+    QStringView section;
+    QStringView key;
     std::variant<TextField, NumberField> field;
+
+    // The names as the file's reader takes them, made without a copy.
+    QString Section() const { return QString::fromRawData(section.data(), section.size()); }
+    QString Key() const { return QString::fromRawData(key.data(), key.size()); }
 };
 
 // Every entry's section and key, in the order a save writes them; a read matches the
 // names without regard to case.
 constexpr Entry kEntries[] = {
-    {"Measure", "Unit", &PayloadEntries::unit},
-    {"Salon", "Unit", &PayloadEntries::layout},
-    {"Pax", "Pax_all", &PayloadEntries::paxAll},
-    {"Pax", "First", &PayloadEntries::first},
-    {"Pax", "Buisness", &PayloadEntries::business},
-    {"Pax", "Econom", &PayloadEntries::economy},
-    {"Pax", "Pax_weight", &PayloadEntries::paxWeight},
-    {"Pax", "Pax_cargo", &PayloadEntries::paxCargo},
-    {"Load", "Cargo", &PayloadEntries::cargo},
-    {"Load", "Fuel", &PayloadEntries::fuel},
-    {"Load", "Payload", &PayloadEntries::payload},
-    {"Load", "TOW", &PayloadEntries::tow},
-    {"Load", "ZFW", &PayloadEntries::zfw},
+    {u"Measure", u"Unit", &PayloadEntries::unit},
+    {u"Salon", u"Unit", &PayloadEntries::layout},
+    {u"Pax", u"Pax_all", &PayloadEntries::paxAll},
+    {u"Pax", u"First", &PayloadEntries::first},
+    {u"Pax", u"Buisness", &PayloadEntries::business},
+    {u"Pax", u"Econom", &PayloadEntries::economy},
+    {u"Pax", u"Pax_weight", &PayloadEntries::paxWeight},
+    {u"Pax", u"Pax_cargo", &PayloadEntries::paxCargo},
+    {u"Load", u"Cargo", &PayloadEntries::cargo},
+    {u"Load", u"Fuel", &PayloadEntries::fuel},
+    {u"Load", u"Payload", &PayloadEntries::payload},
+    {u"Load", u"TOW", &PayloadEntries::tow},
+    {u"Load", u"ZFW", &PayloadEntries::zfw},
 };
 
 // A stored value never holds a line break, so this default tells a missing entry.
@@ -82,11 +88,8 @@ PayloadEntries ReadPayloadFile(const QString& path)
     IniFile ini(path);
     PayloadEntries entries;
     for (const Entry& entry : kEntries)
-        std::visit(
-            [&](auto field) {
-                Read(ini, QLatin1String(entry.section), QLatin1String(entry.key), entries.*field);
-            },
-            entry.field);
+        std::visit([&](auto field) { Read(ini, entry.Section(), entry.Key(), entries.*field); },
+                   entry.field);
     return entries;
 }
 
@@ -99,10 +102,7 @@ void SavePayloadFile(const QString& path, const PayloadEntries& entries)
     IniFile ini(path);
     ini.StartEmpty();
     for (const Entry& entry : kEntries)
-        std::visit(
-            [&](auto field) {
-                Write(ini, QLatin1String(entry.section), QLatin1String(entry.key), entries.*field);
-            },
-            entry.field);
+        std::visit([&](auto field) { Write(ini, entry.Section(), entry.Key(), entries.*field); },
+                   entry.field);
     ini.UpdateFile();
 }
