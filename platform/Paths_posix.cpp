@@ -4,9 +4,11 @@
 #include "platform/Paths.h"
 #include "platform/System.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QtGlobal>
 
+#include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -34,11 +36,17 @@ QString ShownPath(const QByteArray& path)
 QByteArray WindowsDirectory()
 {
     // Asked for at every read of the settings file, several times per slider step: it
-    // looks at nothing on the disk.
-    QByteArray dir = qgetenv("XDG_CONFIG_HOME");
-    if (!dir.startsWith('/'))
-        dir = HomeFolder() + "/.config";
-    return dir;
+    // looks at nothing on the disk, and while the variable names the folder it named
+    // before, the name made then is given again (the program sets no variable while it
+    // runs, and reads them on its one thread).
+    thread_local QByteArray dir;
+    const char* value = std::getenv("XDG_CONFIG_HOME");
+    if (value && value[0] == '/') {
+        if (QByteArrayView(value) != QByteArrayView(dir))
+            dir = QByteArray(value);
+        return dir;
+    }
+    return HomeFolder() + "/.config";
 }
 
 qsizetype PathRootLength(const QByteArray& path)
