@@ -5,7 +5,7 @@
 # What every build needs (Qt SVG renders the icons from the scalable one); the README's
 # Install section lists them too.
 KESTAVO_BUILD_PACKAGES=(qt6-base-dev qt6-svg-dev cmake g++ ninja-build libjpeg-dev fonts-liberation
-  qt6-translations-l10n)
+  qt6-translations-l10n libxcb1-dev)
 
 install_packages() {
   local missing=() p

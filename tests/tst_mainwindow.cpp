@@ -5,6 +5,7 @@
 #include "model/Globals.h"
 #include "pictures/PictureLibrary.h"
 #include "platform/AppError.h"
+#include "ui/StartScale.h"
 #include "ui/Startup.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -151,6 +152,10 @@ void TestMainWindow::window()
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QCOMPARE(Form1->centralwidget->size(), QSize(519, 632));
     QVERIFY(Form1->MainMenu1->geometry().bottom() < Form1->centralwidget->geometry().top());
+    // The size the start-up scale is chosen for, before the window exists, holds it whole.
+    QCOMPARE(Form1->width(), MainFormDesignSize().width());
+    QVERIFY2(Form1->height() <= MainFormDesignSize().height(),
+             qPrintable(QString::number(Form1->height())));
     QVERIFY(!Form1->MainMenu1->font().bold());
     QVERIFY(!(Form1->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(Form1->windowFlags() & Qt::WindowMinimizeButtonHint);
