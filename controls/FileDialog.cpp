@@ -62,6 +62,15 @@ bool FileDialog::Execute()
     return true;
 }
 
+QList<SidebarPlace> FileDialog::Places() const
+{
+    QList<SidebarPlace> places;
+    if (mode_ == Mode::Open)
+        for (const QString& folder : SimulatorFolders())
+            places.append({folder, QFileInfo(folder).fileName()});
+    return places;
+}
+
 void FileDialog::accept()
 {
     // Qt would add the default extension to a folder path typed relative to the dialog's

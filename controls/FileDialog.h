@@ -9,12 +9,20 @@
 class QLineEdit;
 class QPushButton;
 
-// A lasting, Qt-drawn file dialog: it opens with the file name last chosen through it,
-// adds the default extension to a typed name before the overwrite question, insists that
-// the folder (and for opening, the file) exists, and makes the chosen file's folder the
-// current directory. For opening, its side bar also offers the simulators found under
-// Wine and Proton, a typed name of any existing file enables its Open button, and a typed
-// folder path is entered.
+// A folder the dialog's side bar offers, with the name it goes by there.
+struct SidebarPlace {
+    QString path;
+    QString label;
+    bool operator==(const SidebarPlace&) const = default;
+};
+
+// A lasting file dialog, Qt-drawn on Linux, shown as the system's own on Windows by the
+// real dialog seam (controls/FileDialogSettings.h): it opens with the file name last chosen
+// through it, adds the default extension to a typed name before the overwrite question,
+// insists that the folder (and for opening, the file) exists, and makes the chosen file's
+// folder the current directory. For opening, its side bar also offers the simulators found
+// under Wine and Proton, a typed name of any existing file enables its Open button, and a
+// typed folder path is entered.
 class FileDialog : public QFileDialog {
     Q_OBJECT
 public:
@@ -26,6 +34,9 @@ public:
     bool Execute();
     // The file chosen by the last Execute, "" when it was cancelled.
     QString FileName() const { return fileName_; }
+    // The places this dialog's side bar adds to the system's: for opening, the simulators
+    // found on this machine, each by its folder's name; none for saving.
+    QList<SidebarPlace> Places() const;
 
 protected:
     void accept() override;

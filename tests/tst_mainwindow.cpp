@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/FileDialog.h"
+#include "controls/FileDialogSettings.h"
 #include "harness/AppFixture.h"
 #include "harness/Widgets.h"
 #include "model/Globals.h"
@@ -301,6 +302,31 @@ void TestMainWindow::fileDialogSettings()
     QCOMPARE(Form1->OpenDialog1->fileMode(), QFileDialog::ExistingFile);
     QCOMPARE(Form1->SaveDialog1->acceptMode(), QFileDialog::AcceptSave);
     QVERIFY(!Form1->SaveDialog1->testOption(QFileDialog::DontConfirmOverwrite));
+
+    // What the system's own dialog is told (Windows): the same rules, the filter as the
+    // system writes it, the last file chosen, and for opening the side bar's places.
+    const FileDialogSettings open = SettingsOf(*Form1->OpenDialog1);
+    const FileDialogSettings save = SettingsOf(*Form1->SaveDialog1);
+    const QList<std::pair<QString, QString>> filters = {{"Kestavo's files", "*.ksv"}};
+    QCOMPARE(open.filters, filters);
+    QCOMPARE(save.filters, filters);
+    QCOMPARE(open.defaultExtension, QStringLiteral("ksv"));
+    QCOMPARE(save.defaultExtension, QStringLiteral("ksv"));
+    QVERIFY(!open.save && open.fileMustExist && !open.overwritePrompt);
+    QVERIFY(save.save && !save.fileMustExist && save.overwritePrompt);
+    QCOMPARE(open.places, Form1->OpenDialog1->Places());
+    QVERIFY(save.places.isEmpty());
+    // Shown again, it opens at the file chosen last time, as the system's dialog is told.
+    QDir(WorkDir()).mkpath(QStringLiteral("loads"));
+    const QString chosen = WorkDir() + QStringLiteral("/loads/load.ksv");
+    WriteFile(chosen, "");
+    FileDialogSettings shown;
+    dialogs.inspectFileDialog = [&](QFileDialog& d) { shown = SettingsOf(d); };
+    dialogs.fileAnswers = {chosen, QString()};
+    QVERIFY(Form1->SaveDialog1->Execute());
+    QVERIFY(!Form1->SaveDialog1->Execute());
+    QCOMPARE(shown.folder, QFileInfo(chosen).absolutePath());
+    QCOMPARE(shown.fileName, QStringLiteral("load.ksv"));
 }
 
 void TestMainWindow::openDialogRemembersLastFileAndMovesCurrentDirectory()

@@ -11,6 +11,11 @@ path), so that a DLL missing from the folder shows.
   into %APPDATA%\\Kestavo.ini; the report is appended to report.txt in the current folder,
   in Windows-1251 with CR LF; in pounds, an aircraft's file in a Cyrillic folder gets the
   ZFW as its empty weight and is left read-only, as `attrib` shows.
+- The file dialogs are the system's (Wine's common item dialogs): a payload saved under a
+  name typed without its extension gets ".ksv" from the dialog; saved again under that
+  name, the dialog asks before it replaces the file; the open dialog refuses a file that
+  is not there. Wine's dialog does not show the side bar's places (its
+  IFileDialog::AddPlace is a stub), so these are checked in tst_mainwindow only.
 
 Usage: smoke.py <Kestavo-<version>-win64.zip> [<screenshot.png>]
 """
@@ -185,6 +190,15 @@ def answer_box(before):
     wait_for("the message box to go", lambda: window_gone(wid))
 
 
+def open_dialog(*keys):
+    """Opens a file dialog from the main window's menu by its keys; its window."""
+    before = visible_windows()
+    key(*keys)
+    found = wait_for("the file dialog", lambda: (visible_windows() - before) or None)
+    time.sleep(1)
+    return next(iter(found))
+
+
 def window_gone(wid):
     return subprocess.run(["xdotool", "getwindowname", wid], capture_output=True).returncode != 0 \
         or wid not in subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""],
@@ -292,6 +306,40 @@ def main():
         assert re.match(r"^\s*A?\s*R\s", attrib.split("\n")[0][:12]) or " R " in attrib[:12], \
             f"attrib: {attrib!r}"
         print(f"ok: aircraft.cfg updated and read-only: {attrib.strip()}")
+
+        # A payload through the system's save dialog: the default extension is its to add.
+        payload = os.path.join(current, "load.ksv")
+        focus(main_window)
+        dialog = open_dialog("alt+p", "s")
+        paste(windows_path(os.path.join(current, "load")))
+        key("Return")
+        wait_for("the save dialog to close", lambda: window_gone(dialog))
+        wait_for("load.ksv", lambda: os.path.isfile(payload), process)
+        print("ok: the save dialog added .ksv: load.ksv written")
+        # Saved again under that name: the dialog asks first, and "Yes" replaces the file.
+        os.truncate(payload, 0)
+        focus(main_window)
+        dialog = open_dialog("alt+p", "s")
+        paste(windows_path(payload))
+        before = visible_windows()
+        key("Return")
+        answer_box(before)  # "File already exists. Do you want to replace it?"
+        wait_for("the save dialog to close", lambda: window_gone(dialog))
+        wait_for("load.ksv written again",
+                 lambda: b"[Pax]" in open(payload, "rb").read(), process)
+        print("ok: the save dialog asked before it replaced load.ksv")
+        # The open dialog takes only a file that is there.
+        focus(main_window)
+        dialog = open_dialog("alt+p", "o")
+        paste(windows_path(os.path.join(current, "nothere.ksv")))
+        before = visible_windows()
+        key("Return")
+        answer_box(before)  # "File does not exist"
+        assert not window_gone(dialog), "the open dialog took a file that is not there"
+        focus(dialog)
+        key("Escape")
+        wait_for("the open dialog to close", lambda: window_gone(dialog))
+        print("ok: the open dialog refused a file that is not there")
     except BaseException:
         if os.environ.get("DISPLAY") and process is not None:
             subprocess.run(["import", "-window", "root", os.path.join(work, "failure.png")])
