@@ -106,6 +106,8 @@ case "$what" in
       bash scripts/wine.sh --stop
       python3 tests/windows/smoke.py build/windows/Kestavo-*-win64.zip \
         build/windows/main-window-windows.png
+      python3 tests/windows/scaling.py build/windows/Kestavo-*-win64.zip \
+        build/windows/main-window-windows-150.png
       python3 tests/windows/installer.py build/windows
     fi
     ;;
