@@ -67,7 +67,7 @@ QList<SidebarPlace> FileDialog::Places() const
     QList<SidebarPlace> places;
     if (mode_ == Mode::Open)
         for (const QString& folder : SimulatorFolders())
-            places.append({folder, QFileInfo(folder).fileName()});
+            places.append({folder, QString()});
     return places;
 }
 

@@ -9,11 +9,11 @@
 class QLineEdit;
 class QPushButton;
 
-// A folder the dialog's side bar offers, with the name it goes by there.
+// A folder that a file dialog's side bar offers beside the user's own entries; `label`
+// shows in place of the folder's name ("" for the name itself).
 struct SidebarPlace {
     QString path;
     QString label;
-    bool operator==(const SidebarPlace&) const = default;
 };
 
 // A lasting file dialog, Qt-drawn on Linux, shown as the system's own on Windows by the
@@ -34,8 +34,8 @@ public:
     bool Execute();
     // The file chosen by the last Execute, "" when it was cancelled.
     QString FileName() const { return fileName_; }
-    // The places this dialog's side bar adds to the system's: for opening, the simulators
-    // found on this machine, each by its folder's name; none for saving.
+    // The places the side bar offers: for opening, the simulators found on this machine;
+    // none for saving.
     QList<SidebarPlace> Places() const;
 
 protected:

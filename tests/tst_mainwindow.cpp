@@ -314,7 +314,13 @@ void TestMainWindow::fileDialogSettings()
     QCOMPARE(save.defaultExtension, QStringLiteral("ksv"));
     QVERIFY(!open.save && open.fileMustExist && !open.overwritePrompt);
     QVERIFY(save.save && !save.fileMustExist && save.overwritePrompt);
-    QCOMPARE(open.places, Form1->OpenDialog1->Places());
+    const auto paths = [](const QList<SidebarPlace>& places) {
+        QStringList list;
+        for (const SidebarPlace& place : places)
+            list.append(place.path);
+        return list;
+    };
+    QCOMPARE(paths(open.places), paths(Form1->OpenDialog1->Places()));
     QVERIFY(save.places.isEmpty());
     // Shown again, it opens at the file chosen last time, as the system's dialog is told.
     QDir(WorkDir()).mkpath(QStringLiteral("loads"));
