@@ -314,14 +314,11 @@ void TestMainWindow::fileDialogSettings()
     QCOMPARE(save.defaultExtension, QStringLiteral("ksv"));
     QVERIFY(!open.save && open.fileMustExist && !open.overwritePrompt);
     QVERIFY(save.save && !save.fileMustExist && save.overwritePrompt);
-    const auto paths = [](const QList<SidebarPlace>& places) {
-        QStringList list;
-        for (const SidebarPlace& place : places)
-            list.append(place.path);
-        return list;
-    };
-    QCOMPARE(paths(open.places), paths(Form1->OpenDialog1->Places()));
     QVERIFY(save.places.isEmpty());
+    Form1->OpenDialog1->SetPlaces({{WorkDir(), QStringLiteral("Work (test)")}});
+    const FileDialogSettings withPlace = SettingsOf(*Form1->OpenDialog1);
+    QCOMPARE(withPlace.places.size(), 1);
+    QCOMPARE(withPlace.places[0].path, WorkDir());
     // Shown again, it opens at the file chosen last time, as the system's dialog is told.
     QDir(WorkDir()).mkpath(QStringLiteral("loads"));
     const QString chosen = WorkDir() + QStringLiteral("/loads/load.ksv");
