@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ReportFileFixture.h"
 #include "harness/FileFaults.h"
 #include "model/ReportFile.h"
 #include "platform/Clock.h"
@@ -8,37 +9,20 @@
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <ctime>
-#include <memory>
-
-Q_DECLARE_METATYPE(ReportLanguage)
-Q_DECLARE_METATYPE(ReportUnit)
-
-class TestReportFile : public QObject {
+class TestReportFile : public ReportFileFixture {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
     void oneReport_data();
     void oneReport();
     void twoReportsInARow();
     void windows1251Bytes();
     void appendFaults_data();
     void appendFaults();
-
-private:
-    QString WorkDir() const { return work_->path(); }
-
-    std::unique_ptr<QTemporaryDir> work_;
 };
 
 namespace {
-// 2024-03-05 14:07:09 UTC.
-constexpr std::time_t kMoment = 1709647629;
-
 // Windows-1251 by Qt's own encoder where Qt has one (built with ICU); else by the code
 // page's table for what the reports hold: ASCII, А to я at C0 to FF, Ё at A8, ё at B8.
 QByteArray Cp1251(const QString& text)
@@ -66,23 +50,6 @@ QByteArray Cp1251(const QString& text)
 QByteArray ReportOf(const QStringList& lines)
 {
     return "\r\n\r\n" + Cp1251(lines.join(QStringLiteral("\r\n")));
-}
-
-// A distinct text for every reported value.
-ReportSheet Sheet(bool threeClass, bool overweight)
-{
-    return {
-        .threeClass = threeClass,
-        .overweight = overweight,
-        .passengers = QStringLiteral("144"),
-        .passengerWeight = QStringLiteral("11520"),
-        .baggage = QStringLiteral("2880"),
-        .cargo = QStringLiteral("20000"),
-        .fuel = QStringLiteral("50000"),
-        .payload = QStringLiteral("34400"),
-        .tow = QStringLiteral("166400"),
-        .zfw = QStringLiteral("116400"),
-    };
 }
 
 // The report of Sheet() in each language and unit, three-class and not overweight; the
@@ -137,23 +104,6 @@ const LanguageReports& EnglishReports()
     return reports;
 }
 } // namespace
-
-void TestReportFile::init()
-{
-    work_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(work_->isValid());
-    QDir::setCurrent(work_->path());
-    SetClockForTests([] { return kMoment; });
-    SetClockTextsForTests(QStringLiteral("05.03.2024"), QStringLiteral("14:07:09"));
-}
-
-void TestReportFile::cleanup()
-{
-    SetClockForTests(nullptr);
-    SetClockTextsForTests(QString(), QString());
-    QDir::setCurrent(QDir::tempPath());
-    work_.reset();
-}
 
 void TestReportFile::oneReport_data()
 {
