@@ -51,15 +51,18 @@ class Wine:
     def make(self):
         subprocess.run(["bash", WINE_SH, "--prefix"], env=self.env, check=True, timeout=300)
 
+    def on_display(self):
+        # The display started after the prefix was made: Wine's desktop, started with the
+        # first program, shows its windows there.
+        return dict(self.env, DISPLAY=os.environ["DISPLAY"])
+
     def run(self, *args, cwd=None):
-        return subprocess.run(["bash", WINE_SH, *args], env=self.env, cwd=cwd,
+        return subprocess.run(["bash", WINE_SH, *args], env=self.on_display(), cwd=cwd,
                               capture_output=True, timeout=WAIT * 2)
 
     def start(self, *args, cwd=None, log=None):
-        # On the display started after the prefix was made.
-        env = dict(self.env, DISPLAY=os.environ["DISPLAY"])
-        return subprocess.Popen(["bash", WINE_SH, *args], env=env, cwd=cwd, stdout=log,
-                                stderr=subprocess.STDOUT, start_new_session=True)
+        return subprocess.Popen(["bash", WINE_SH, *args], env=self.on_display(), cwd=cwd,
+                                stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
 
     def stop(self):
         subprocess.run(["bash", WINE_SH, "--stop"], env=self.env, timeout=WAIT)
@@ -210,6 +213,7 @@ def main():
     desktop = Desktop()
     process = None
     try:
+        desktop.start(screen="1280x1024x24", buses=False)
         answer = wine.run(program, "--version")
         out = answer.stdout.decode(errors="replace")
         assert answer.returncode == 0 and out == f"Kestavo {version}\n", \
@@ -227,7 +231,6 @@ def main():
         current = os.path.join(work, "current")
         os.makedirs(current)
 
-        desktop.start(screen="1280x1024x24", buses=False)
         log = open(os.path.join(work, "kestavo.log"), "w+")
         process = wine.start(program, cwd=current, log=log)
         main_window = wait_for("the main window", lambda: window("^Kestavo "), process)
