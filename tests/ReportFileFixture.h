@@ -3,6 +3,7 @@
 
 #include "model/ReportFile.h"
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
@@ -27,6 +28,10 @@ void ReleaseReportClock();
 
 // A distinct text for every reported value.
 ReportSheet Sheet(bool threeClass, bool overweight);
+
+// The message of the error an append raises under each fault of the shared table
+// (harness/FileFaults.h), by the fault's name; empty: appended.
+QMap<QString, QString> AppendErrors();
 
 // A fresh working folder, the current one, and the test's clock for every test function.
 class ReportFileFixture : public QObject {

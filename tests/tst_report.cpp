@@ -214,28 +214,14 @@ void TestReport::faults_data()
 void TestReport::faults()
 {
     QFETCH(FileFault, fault);
-    // The message the platform gives; empty: appended.
-    const QMap<QString, QString> errors = {
-        {QStringLiteral("read-only file"), QStringLiteral("File access denied.")},
-        {QStringLiteral("read-only file in a folder without write permission"),
-         QStringLiteral("File access denied.")},
-        {QStringLiteral("read-only file of another owner"), QStringLiteral("File access denied.")},
-        {QStringLiteral("full disk"), QStringLiteral("Disk full.")},
-        {QStringLiteral("report.txt is a folder"), QStringLiteral("File access denied.")},
-        // Appending needs no read permission.
-        {QStringLiteral("unreadable file"), QString()},
-        {QStringLiteral("symbolic link to a read-only file"),
-         QStringLiteral("File access denied.")},
-        {QStringLiteral("symbolic link loop"), QStringLiteral("I/O error 40.")},
-        {QStringLiteral("failing sync"), QStringLiteral("Disk full.")},
-        // An append renames nothing into the folder.
-        {QStringLiteral("failing folder flush"), QString()},
-        // Another program holds the file: it may let others write it, or not.
-        {QStringLiteral("held open without share-delete"), QStringLiteral("File access denied.")},
-        {QStringLiteral("held open by an editor"), QString()},
-    };
+    // The append's error in the box, with its full stop; empty: appended. A folder in the
+    // report's place refuses it as a folder under any name does.
+    QMap<QString, QString> errors = AppendErrors();
+    errors.insert(QStringLiteral("report.txt is a folder"),
+                  errors.value(QStringLiteral("name taken by a folder")));
     QVERIFY2(errors.contains(fault.name), qPrintable(fault.name));
-    const QString error = errors.value(fault.name);
+    const QString error =
+        errors.value(fault.name).isEmpty() ? QString() : errors.value(fault.name) + u'.';
     const QString file = WorkDir() + QStringLiteral("/report.txt");
     const QByteArray old = "earlier report\r\n";
     WriteFile(file, old);

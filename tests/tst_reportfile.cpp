@@ -200,30 +200,7 @@ void TestReportFile::appendFaults_data()
 {
     QTest::addColumn<FileFault>("fault");
     QTest::addColumn<QString>("error"); // empty: appended
-    const QMap<QString, QString> errors = {
-        {QStringLiteral("read-only file"), QStringLiteral("File access denied")},
-        {QStringLiteral("read-only file in a folder without write permission"),
-         QStringLiteral("File access denied")},
-        {QStringLiteral("read-only file of another owner"), QStringLiteral("File access denied")},
-        {QStringLiteral("new file in a folder without write permission"),
-         QStringLiteral("File access denied")},
-        {QStringLiteral("missing folder"), QStringLiteral("Invalid filename")},
-        {QStringLiteral("full disk"), QStringLiteral("Disk full")},
-        // A new file that does not fit is removed again.
-        {QStringLiteral("full disk, new file"), QStringLiteral("Disk full")},
-        {QStringLiteral("name taken by a folder"), QStringLiteral("File access denied")},
-        // Appending needs no read permission.
-        {QStringLiteral("unreadable file"), QString()},
-        {QStringLiteral("symbolic link to a read-only file"), QStringLiteral("File access denied")},
-        {QStringLiteral("symbolic link loop"), QStringLiteral("I/O error 40")},
-        {QStringLiteral("failing sync"), QStringLiteral("Disk full")},
-        // An append renames nothing into the folder.
-        {QStringLiteral("failing folder flush"), QString()},
-        {QStringLiteral("new file in a read-only folder"), QStringLiteral("File access denied")},
-        // Another program holds the file: it may let others write it, or not.
-        {QStringLiteral("held open without share-delete"), QStringLiteral("File access denied")},
-        {QStringLiteral("held open by an editor"), QString()},
-    };
+    const QMap<QString, QString> errors = AppendErrors();
     for (const FileFault& fault : StandardFileFaults() + MoreFileFaults()) {
         if (!errors.contains(fault.name))
             qFatal("no expectation for the fault '%s'", qPrintable(fault.name));
