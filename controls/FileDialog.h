@@ -12,9 +12,9 @@ class QPushButton;
 // A lasting, Qt-drawn file dialog: it opens with the file name last chosen through it,
 // adds the default extension to a typed name before the overwrite question, insists that
 // the folder (and for opening, the file) exists, and makes the chosen file's folder the
-// current directory. For opening, its side bar also offers the simulators found (on Linux
-// under Wine and Proton; on Windows on its drives and in Steam's libraries), a typed name of
-// any existing file enables its Open button, and a typed folder path is entered.
+// current directory. For opening, its side bar also offers the simulators found under
+// Wine and Proton, a typed name of any existing file enables its Open button, and a typed
+// folder path is entered.
 class FileDialog : public QFileDialog {
     Q_OBJECT
 public:
