@@ -7,6 +7,7 @@
 // operation on a stock window (StockWindow), which makes the same reads and shows the same
 // changes with Qt's own calls. Start-up and memory are compared with a bare Qt window.
 #include "BenchDialogs.h"
+#include "BigHome.h"
 #include "Measure.h"
 #include "ProgramStart.h"
 #include "StockReplay.h"
@@ -16,8 +17,10 @@
 #include "model/Globals.h"
 #include "model/IniFile.h"
 #include "model/SettingsFile.h"
+#include "model/SimulatorSearch.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
+#include "platform/SystemPlaces.h"
 #include "ui/Startup.h"
 #include "ui/form1/Unit1.h"
 
@@ -531,9 +534,30 @@ void SavePayload(benchmark::State& state)
                  saves.Median() * 1e3, stockSame ? "" : " (FILES DIFFER)")});
 }
 
-void LoadPayload(benchmark::State& state)
+// The homes the open dialog's search reads: an empty one, and a large one; and the user's.
+std::string userHome;
+std::unique_ptr<QTemporaryDir> emptyHome;
+std::unique_ptr<QTemporaryDir> bigHome;
+
+// A payload load through the open dialog, on the empty home or on the big one. The dialog
+// is made anew first, so that its first opening (the dialog built, the search of the home,
+// the load) is measured on this home; the rounds that follow reuse the places it found.
+void LoadPayload(benchmark::State& state, bool big)
 {
     TForm1& f = Form();
+    int folders = 0;
+    if (big) {
+        if (!bigHome) {
+            bigHome = std::make_unique<QTemporaryDir>();
+            folders = bigHome->isValid() ? BuildBigHome(bigHome->path()) : -1;
+            if (folders < 0) {
+                state.SkipWithError("the big home could not be laid out");
+                return;
+            }
+        }
+        qputenv("HOME", NativePath(bigHome->path()));
+        qputenv("WINEPREFIX", NativePath(BigHomeWinePrefix(bigHome->path())));
+    }
     SetWorkedExample();
     const QString path = workFolder->filePath(QStringLiteral("load.ksv"));
     const QList<Entry> entries = PayloadEntriesOf(f);
@@ -541,9 +565,17 @@ void LoadPayload(benchmark::State& state)
     const QString library = QStringLiteral(KESTAVO_BENCH_BIN_DIR "/Kestavo.dll");
     dialogs.answer = path;
     const auto load = [&] { f.LoadPayload1Click(f.LoadPayload1); };
+    delete f.OpenDialog1.Get();
+    Settle();
+    // Timed apart from the rounds, so that a profile of the rounds leaves it out.
+    const double first = TimeOf(load);
+    const qsizetype offered = f.OpenDialog1->Places().size();
+    // The search alone, from the cache as the first opening found it.
+    Samples searches;
+    for (int i = 0; i < 20; ++i)
+        searches.Add(TimeOf([] { benchmark::DoNotOptimize(SimulatorPlaces(ThisSystemPlaces())); }));
     // Loading leaves the load it loaded, so every run starts from the same state. Outside
     // its handlers, the layout procedure's own Recalculate reads the settings.
-    load();
     Settle();
     const ReadCount reads = CountSettingsReads(load, 1);
     Settle();
@@ -579,13 +611,27 @@ void LoadPayload(benchmark::State& state)
     state.counters["floor_us"] = floors.Median() * 1e6;
     state.counters["ratio"] = ratio;
     state.counters["stock_ratio"] = stockRatios.alone.Median();
-    Note({"payload load (LoadPayload1Click)",
+    state.counters["first_ms"] = first * 1e3;
+    state.counters["search_ms"] = searches.Median() * 1e3;
+    const std::string home =
+        big ? Format("the big home (%d folders made; %lld places offered)", folders,
+                     static_cast<long long>(offered))
+            : Format("an empty home (%lld places offered)", static_cast<long long>(offered));
+    Note({big ? "payload load, big home" : "payload load (LoadPayload1Click)",
           {"bare reads", ratio, 2.0},
           {"stock window", stockRatios.alone.Median(), 1.1},
           Format("floor: file read through IniFile, %s, picture library read; median %.3f ms; "
-                 "%s; %.2fx of it with both repaints",
+                 "%s; %.2fx of it with both repaints; %s: the first opening %.2f ms (the "
+                 "dialog built, the search, the load), the search alone %.2f ms",
                  ReadsText(reads).c_str(), loads.Median() * 1e3, stock.c_str(),
-                 stockRatios.withPaint.Median())});
+                 stockRatios.withPaint.Median(), home.c_str(), first * 1e3,
+                 searches.Median() * 1e3)});
+    if (big) {
+        qputenv("HOME", NativePath(emptyHome->path()));
+        qunsetenv("WINEPREFIX");
+        // The places of this home stay out of what follows.
+        delete f.OpenDialog1.Get();
+    }
 }
 
 // ---- Start-up and memory, in separate processes ----
@@ -595,9 +641,12 @@ std::vector<std::string> ChildEnvironment(const QString& config)
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0)
+        if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
+            entry.rfind("HOME=", 0) != 0)
             env.push_back(entry);
     }
+    // The user's own home: the programs start as they would for the user.
+    env.push_back("HOME=" + userHome);
     env.push_back("XDG_CONFIG_HOME=" + config.toStdString());
     env.push_back("QT_QPA_PLATFORM=xcb");
     return env;
@@ -688,11 +737,17 @@ int main(int argc, char** argv)
 
     // A fresh config folder holding a settings file, as after the Settings window saved
     // its weights and an aircraft file was chosen; a fresh working folder for payloads.
+    // An empty home, so that the open dialog's search finds what the benchmark lays out and
+    // nothing of the machine's.
     QTemporaryDir config;
     workFolder = std::make_unique<QTemporaryDir>();
-    if (!config.isValid() || !workFolder->isValid())
+    emptyHome = std::make_unique<QTemporaryDir>();
+    if (!config.isValid() || !workFolder->isValid() || !emptyHome->isValid())
         return 1;
     qputenv("XDG_CONFIG_HOME", NativePath(config.path()));
+    userHome = qgetenv("HOME").toStdString();
+    qputenv("HOME", NativePath(emptyHome->path()));
+    qunsetenv("WINEPREFIX");
     QDir::setCurrent(workFolder->path());
     InitExecutablePath();
 
@@ -738,7 +793,11 @@ int main(int argc, char** argv)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond)
         ->Iterations(IterationsOr(500));
-    benchmark::RegisterBenchmark("payload load", LoadPayload)
+    benchmark::RegisterBenchmark("payload load", LoadPayload, false)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(IterationsOr(500));
+    benchmark::RegisterBenchmark("payload load, big home", LoadPayload, true)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond)
         ->Iterations(IterationsOr(500));

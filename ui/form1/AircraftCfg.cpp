@@ -13,8 +13,9 @@
 
 void TForm1::Btn_openClick(QObject*)
 {
-    OpenDialog1->Execute();
-    AircraftCfgPath = OpenDialog1->FileName();
+    FileDialog* dialog = OpenDialogWithPlaces();
+    dialog->Execute();
+    AircraftCfgPath = dialog->FileName();
     if (AircraftCfgPath.isEmpty())
         return; // cancelled: the button and the stored path stay as they were
     // Off until the new path is safely stored, so that no save can go into the file of
