@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The Windows installer under Wine, in a new prefix, silently (/S), as an administrator
-deploys it:
+"""The Windows installer under Wine (scripts/wine.sh), in a new prefix, silently (/S), as an
+administrator deploys it:
 
 - an older version installs into Program Files\\Kestavo, with a file the newer one no
   longer has;
@@ -93,17 +93,18 @@ def main():
     old_setup = os.path.join(work, "Kestavo-0.9-win64-setup.exe")
     assert os.path.isfile(old_setup), os.listdir(work)
 
-    env = dict(os.environ, WINEPREFIX=os.path.join(work, "wine"), WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64")
-    env.pop("WINEPATH", None)
+    # scripts/wine.sh, with nothing of the build on the path, as a user.
+    wine_sh = os.path.join(ROOT, "scripts/wine.sh")
+    env = dict(os.environ, WINEPREFIX=os.path.join(work, "wine"))
     env.pop("DISPLAY", None)  # silent: no window may be needed
 
     def wine(*args):
-        return subprocess.run(["wine", *args], env=env, capture_output=True, timeout=300)
+        return subprocess.run(["bash", wine_sh, *args], env=env, capture_output=True,
+                              timeout=300)
 
     def settle():
         # The installers and uninstallers start copies of themselves: wait for all.
-        subprocess.run(["wineserver", "-w"], env=env, timeout=300)
+        subprocess.run(["bash", wine_sh, "--wait"], env=env, timeout=300)
 
     def registry(value):
         out = wine("reg", "query", UNINSTALL_KEY, "/v", value).stdout.decode(errors="replace")
@@ -111,8 +112,7 @@ def main():
         return found.group(1).strip() if found else None
 
     try:
-        subprocess.run(["bash", os.path.join(ROOT, "scripts/wine.sh"), "--prefix"], env=env,
-                       check=True, timeout=300)
+        subprocess.run(["bash", wine_sh, "--prefix"], env=env, check=True, timeout=300)
         drive_c = os.path.join(env["WINEPREFIX"], "drive_c")
         folder = os.path.join(drive_c, "Program Files", "Kestavo")
         menu = os.path.join(drive_c, "ProgramData", "Microsoft", "Windows", "Start Menu",
@@ -165,7 +165,7 @@ def main():
             assert f.read() == b"[Settings]\r\nperson=81\r\nbag=20\r\n"
         print("ok: uninstalled without a trace; the user's Kestavo.ini stays")
     finally:
-        subprocess.run(["wineserver", "-k"], env=env, timeout=60)
+        subprocess.run(["bash", wine_sh, "--stop"], env=env, timeout=60)
     print("PASS: the installer installs, upgrades and uninstalls")
     return 0
 

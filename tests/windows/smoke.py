@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Kestavo for Windows as a user gets it: the zip unpacked into a new folder and started
 under Wine, in a new prefix that holds nothing of the build (no Qt, no MinGW runtime on its
-path), so that a DLL missing from the folder shows.
+path), so that a DLL missing from the folder shows; as a user, whom the read-only attribute
+binds (scripts/wine.sh).
 
 - `Kestavo.exe --version` answers with the version.
 - The window comes up on a virtual display (the windows platform, Wine's Tahoma), and a
@@ -41,34 +42,35 @@ AIRCRAFT = "Симуляторы/Tarrow Skies/SimObjects/Airplanes/Wide-Body"
 CFG = b"[GENERAL]\r\natc_type=TEST\r\n[WEIGHT_AND_BALANCE]\r\nempty_weight=180779.000000\r\n"
 
 
-def windows_path(path):
-    return "Z:" + path.replace("/", "\\")
+WINE_SH = os.path.join(ROOT, "scripts/wine.sh")
 
 
 class Wine:
+    """The unpacked program's Wine (scripts/wine.sh, with nothing of the build on its path)
+    in a prefix of its own."""
+
     def __init__(self, prefix):
-        self.env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64",
-                        LC_ALL="C.UTF-8")
-        self.env.pop("WINEPATH", None)
+        self.env = dict(os.environ, WINEPREFIX=prefix, LC_ALL="C.UTF-8")
         self.prefix = prefix
 
     def make(self):
-        subprocess.run(["bash", os.path.join(ROOT, "scripts/wine.sh"), "--prefix"],
-                       env=self.env, check=True, timeout=300)
+        subprocess.run(["bash", WINE_SH, "--prefix"], env=self.env, check=True, timeout=300)
+
+    def on_display(self):
+        # The display started after the prefix was made: Wine's desktop, started with the
+        # first program, shows its windows there.
+        return dict(self.env, DISPLAY=os.environ["DISPLAY"])
 
     def run(self, *args, cwd=None):
-        return subprocess.run(["wine", *args], env=self.env, cwd=cwd, capture_output=True,
-                              timeout=WAIT * 2)
+        return subprocess.run(["bash", WINE_SH, *args], env=self.on_display(), cwd=cwd,
+                              capture_output=True, timeout=WAIT * 2)
 
     def start(self, *args, cwd=None, log=None):
-        # On the display started after the prefix was made.
-        env = dict(self.env, DISPLAY=os.environ["DISPLAY"])
-        return subprocess.Popen(["wine", *args], env=env, cwd=cwd, stdout=log,
-                                stderr=subprocess.STDOUT, start_new_session=True)
+        return subprocess.Popen(["bash", WINE_SH, *args], env=self.on_display(), cwd=cwd,
+                                stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
 
     def stop(self):
-        subprocess.run(["wineserver", "-k"], env=self.env, timeout=WAIT)
+        subprocess.run(["bash", WINE_SH, "--stop"], env=self.env, timeout=WAIT)
 
     def appdata(self):
         users = os.path.join(self.prefix, "drive_c/users")
@@ -225,6 +227,7 @@ def main():
     desktop = Desktop()
     process = None
     try:
+        desktop.start(screen="1280x1024x24", buses=False)
         answer = wine.run(program, "--version")
         out = answer.stdout.decode(errors="replace")
         assert answer.returncode == 0 and out == f"Kestavo {version}\n", \
@@ -242,7 +245,6 @@ def main():
         current = os.path.join(work, "current")
         os.makedirs(current)
 
-        desktop.start(screen="1280x1024x24", buses=False)
         log = open(os.path.join(work, "kestavo.log"), "w+")
         process = wine.start(program, cwd=current, log=log)
         main_window = wait_for("the main window", lambda: window("^Kestavo "), process)
