@@ -16,12 +16,13 @@ struct SidebarPlace {
     QString label;
 };
 
-// A lasting, Qt-drawn file dialog: it opens with the file name last chosen through it,
-// adds the default extension to a typed name before the overwrite question, insists that
-// the folder (and for opening, the file) exists, and makes the chosen file's folder the
-// current directory. Its side bar also offers the places its window gives it. For
-// opening, a typed name of any existing file enables its Open button, and a typed folder
-// path is entered.
+// A lasting file dialog, Qt-drawn on Linux, shown as the system's own on Windows by the
+// real dialog seam (controls/FileDialogSettings.h; the places' labels are not shown there):
+// it opens with the file name last chosen through it, adds the default extension to a
+// typed name before the overwrite question, insists that the folder (and for opening, the
+// file) exists, and makes the chosen file's folder the current directory. Its side bar
+// also offers the places its window gives it. For opening, a typed name of any existing
+// file enables its Open button, and a typed folder path is entered.
 class FileDialog : public QFileDialog {
     Q_OBJECT
 public:

@@ -4,7 +4,7 @@
 // the exchange of two names (renameat2) with a folder flush that fails after it.
 #include "AircraftCfgFixture.h"
 #include "harness/FileFaults.h"
-#include "harness/FileFaultsPosix.h"
+#include "harness/FileFaults_posix.h"
 #include "harness/SystemFiles.h"
 #include "model/Globals.h"
 #include "model/SettingsFile.h"

@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "platform/ConsoleText.h"
 #include "platform/Paths.h"
+#include "ui/StartScale.h"
 #include "ui/Startup.h"
 
 #include <QApplication>
@@ -177,6 +178,7 @@ int main(int argc, char* argv[])
     InitExecutablePath();
     if (const std::optional<int> rc = HandleCommandLine(argc, argv))
         return *rc;
+    FitMainFormToScreen(argc, argv);
     QApplication app(argc, argv);
     SetApplicationNames();
     SetAppTitle(QStringLiteral("Kestavo"));
