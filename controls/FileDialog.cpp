@@ -69,6 +69,7 @@ FileDialog::FileDialog(Mode mode, QWidget* parent) : QFileDialog(parent), mode_(
         // entered, a selection made).
         auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
         name_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        list_ = findChild<QAbstractItemView*>(QStringLiteral("listView"));
         openButton_ = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
         if (openButton_ && name_) {
             connect(name_, &QLineEdit::textChanged, this, &FileDialog::EnableOpenForExistingFile);
@@ -84,8 +85,19 @@ FileDialog::FileDialog(Mode mode, QWidget* parent) : QFileDialog(parent), mode_(
 bool FileDialog::Execute()
 {
     if (!lastChosen_.isEmpty()) {
-        setDirectory(QFileInfo(lastChosen_).absolutePath());
-        selectFile(QFileInfo(lastChosen_).fileName());
+        const QFileInfo last(lastChosen_);
+        const QString folder = last.absolutePath();
+        const QString name = last.fileName();
+        // The dialog keeps its folder, typed name and selection from one opening to the
+        // next: when they are still as the last choice was set up there is nothing to set,
+        // and Qt would lay the name out again and look it up in the folder's list.
+        if (!name_ || !list_ || name_->text() != name || directory().absolutePath() != folder ||
+            list_->selectionModel()->selection() != selected_) {
+            setDirectory(folder);
+            selectFile(name);
+            if (list_)
+                selected_ = list_->selectionModel()->selection();
+        }
     }
     OfferPlaces();
     fileName_ = Dialogs().Execute(*this);

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QItemSelectionModel>
 #include <QList>
 #include <QPointer>
 #include <QUrl>
 
+class QAbstractItemView;
 class QLineEdit;
 class QPushButton;
 
@@ -65,6 +67,8 @@ private:
     QList<QUrl> offered_;
     QList<QUrl> shownUrls_;
     QPointer<QLineEdit> name_;
+    QPointer<QAbstractItemView> list_;
+    QItemSelection selected_; // the list's selection as the last choice was set up
     QPointer<QPushButton> openButton_;
 };
 

@@ -35,6 +35,8 @@ private slots:
     void menu();
     void fileDialogSettings();
     void openDialogRemembersLastFileAndMovesCurrentDirectory();
+    void openDialogSetsUpLastFileAfterChanges_data();
+    void openDialogSetsUpLastFileAfterChanges();
     void saveDialogAddsExtensionBeforeOverwriteQuestion();
     void exitEndsProgram_data();
     void exitEndsProgram();
@@ -353,6 +355,46 @@ void TestMainWindow::openDialogRemembersLastFileAndMovesCurrentDirectory()
     QCOMPARE(shownWith.size(), 2);
     QCOMPARE(shownWith[1],
              QFileInfo(chosen).absolutePath() + u'|' + chosen); // opened at the last file
+}
+
+void TestMainWindow::openDialogSetsUpLastFileAfterChanges_data()
+{
+    // What the user did in the dialog before cancelling it.
+    QTest::addColumn<QString>("change");
+    QTest::newRow("nothing") << QString();
+    QTest::newRow("another folder shown") << QStringLiteral("folder");
+    QTest::newRow("another name typed") << QStringLiteral("name");
+    QTest::newRow("another file picked") << QStringLiteral("pick");
+}
+
+void TestMainWindow::openDialogSetsUpLastFileAfterChanges()
+{
+    QFETCH(QString, change);
+    QDir(WorkDir()).mkpath(QStringLiteral("sim/a"));
+    const QString chosen = WorkDir() + QStringLiteral("/sim/a/AirCraft.cfg");
+    const QString other = WorkDir() + QStringLiteral("/sim/a/other.cfg");
+    WriteFile(chosen, "[WEIGHT_AND_BALANCE]\r\n");
+    WriteFile(other, "");
+    QStringList shownWith;
+    dialogs.inspectFileDialog = [&](QFileDialog& d) {
+        shownWith << d.directory().absolutePath() + u'|' + d.selectedFiles().value(0);
+    };
+    dialogs.fileAnswers = {chosen, QString(), QString()};
+    FileDialog& dialog = *Form1->OpenDialog1;
+    QVERIFY(dialog.Execute());
+    QVERIFY(!dialog.Execute());
+    if (change == QStringLiteral("folder"))
+        dialog.setDirectory(WorkDir());
+    else if (change == QStringLiteral("name"))
+        dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+            ->setText(QStringLiteral("other.cfg"));
+    else if (change == QStringLiteral("pick"))
+        dialog.selectFile(other);
+    QVERIFY(!dialog.Execute());
+    const QString last = QFileInfo(chosen).absolutePath() + u'|' + chosen;
+    QCOMPARE(shownWith.size(), 3);
+    QCOMPARE(shownWith[1], last);
+    QCOMPARE(shownWith[2], last); // at the last file again, whatever the user did
 }
 
 void TestMainWindow::saveDialogAddsExtensionBeforeOverwriteQuestion()
