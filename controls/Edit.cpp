@@ -41,7 +41,10 @@ Edit::Edit(QWidget* parent) : QLineEdit(parent), color_(cl3DLight)
     ApplyColor();
     // Whatever changes the text (the program, or Qt itself: a screen reader can set a
     // field's value) makes the number it was written from stale.
-    connect(this, &QLineEdit::textChanged, this, [this] { number_.reset(); });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        shown_ = text;
+        number_.reset();
+    });
 }
 
 void Edit::SetText(const QString& text)
@@ -49,7 +52,7 @@ void Edit::SetText(const QString& text)
     EndChainIfFailed();
     // A recalculation writes every field, most with the text they already show; laying
     // such a text out again would cost more than the rest of the step.
-    if (text == QLineEdit::text()) {
+    if (text == shown_) {
         KeepText();
         return;
     }

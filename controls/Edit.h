@@ -13,7 +13,7 @@ class Edit : public QLineEdit {
 public:
     explicit Edit(QWidget* parent = nullptr);
 
-    QString Text() const { return text(); }
+    QString Text() const { return shown_; }
     void SetText(const QString& text);
 
     // A whole number as the field's text, and that number while the text is still the one
@@ -43,4 +43,7 @@ private:
     std::optional<std::variant<QPalette::ColorRole, QColor>> appliedColor_;
     bool applying_ = false;
     std::optional<int> number_;
+    // The text shown, as the last change of it left it: Qt's own text() makes copies of
+    // it each time, and the fields are read and compared many times per step.
+    QString shown_;
 };

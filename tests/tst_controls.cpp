@@ -14,6 +14,7 @@
 
 #include <QGroupBox>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
@@ -43,6 +44,7 @@ private slots:
     void labelTakesSizeOfText();
     void editShowsEachNewText_data();
     void editShowsEachNewText();
+    void editReadsATextSetByQt();
     void editRewriteAfterTheUser_data();
     void editRewriteAfterTheUser();
     void bitBtnGlyphAndDefault();
@@ -587,6 +589,25 @@ void TestControls::editShowsEachNewText()
         QCOMPARE(field.cursorPosition(), 0);
         QVERIFY(!field.hasSelectedText());
     }
+}
+
+// Qt itself can change a field's text (a screen reader sets its value): the field reads
+// that text, not the one it last wrote or the number it wrote it from.
+void TestControls::editReadsATextSetByQt()
+{
+    Edit field;
+    field.SetNumber(5);
+    QCOMPARE(field.Number(), std::optional<int>(5));
+    field.QLineEdit::setText(QStringLiteral("7"));
+    QCOMPARE(field.Text(), QStringLiteral("7"));
+    QCOMPARE(field.Number(), std::nullopt);
+    QSignalSpy changes(&field, &QLineEdit::textChanged);
+    field.SetNumber(5); // written again: the field does not show it
+    QCOMPARE(field.text(), QStringLiteral("5"));
+    QCOMPARE(field.Text(), QStringLiteral("5"));
+    QCOMPARE(changes.size(), 1);
+    field.SetText(QStringLiteral("5")); // the text shown: nothing to do
+    QCOMPARE(changes.size(), 1);
 }
 
 void TestControls::editRewriteAfterTheUser_data()
