@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -61,6 +62,25 @@ int Writer(const QString& kind, const QString& path, int count)
     return undone == 0 ? 0 : 1;
 }
 
+// What a writer did, for a failure's message: whether it still runs, how it ended, and what
+// it wrote (its error output is read here, since Wine shows a child's own nowhere).
+QString WriterReport(QProcess* writer, qint64 waited)
+{
+    QString report =
+        QStringLiteral("writer after %1 ms: pid %2, ").arg(waited).arg(writer->processId());
+    if (writer->state() == QProcess::NotRunning)
+        report += QStringLiteral("ended, exit status %1, exit code %2, error %3 (%4)")
+                      .arg(writer->exitStatus())
+                      .arg(writer->exitCode())
+                      .arg(writer->error())
+                      .arg(writer->errorString());
+    else
+        report += QStringLiteral("still running");
+    return report + QStringLiteral("; stdout: '%1'; stderr: '%2'")
+                        .arg(QString::fromLocal8Bit(writer->readAllStandardOutput()),
+                             QString::fromLocal8Bit(writer->readAllStandardError()));
+}
+
 // Every temporary file of ours in `folder`: hidden, named after a file, with our tag.
 QStringList Temporaries(const QString& folder)
 {
@@ -99,7 +119,7 @@ void TestProcesses::init()
 QProcess* TestProcesses::StartWriter(const QString& kind, const QString& path, int count)
 {
     auto& writer = writers_.emplace_back(std::make_unique<QProcess>());
-    writer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    writer->setProcessChannelMode(QProcess::SeparateChannels);
     writer->start(QCoreApplication::applicationFilePath(),
                   {QStringLiteral("writer"), kind, path, QString::number(count)});
     return writer.get();
@@ -114,9 +134,13 @@ void TestProcesses::twoCopiesLoseNoSettings()
         QProcess* weights = StartWriter(QStringLiteral("weights"), QString(), 25);
         QProcess* path = StartWriter(QStringLiteral("path"), QString(), 25);
         for (QProcess* writer : {weights, path}) {
-            QVERIFY(writer->waitForFinished(60000));
-            QCOMPARE(writer->exitStatus(), QProcess::NormalExit);
-            QCOMPARE(writer->exitCode(), 0);
+            QElapsedTimer waited;
+            waited.start();
+            const bool finished = writer->waitForFinished(60000);
+            const QString report = WriterReport(writer, waited.elapsed());
+            QVERIFY2(finished, qPrintable(report));
+            QVERIFY2(writer->exitStatus() == QProcess::NormalExit && writer->exitCode() == 0,
+                     qPrintable(report));
         }
         LoadWeightSettings();
         QCOMPARE(PersonWeight, 74);
@@ -146,15 +170,25 @@ void TestProcesses::killedSavesLeaveNothingBehind()
         kind == u"cfg" ? config_->path() + QStringLiteral("/sim") : config_->path();
 
     int left = 0;
+    qint64 slowest = 0;
     for (int kill = 0; kill < 60; ++kill) {
         QProcess* writer = StartWriter(kind, cfg, 0);
-        QVERIFY(writer->waitForReadyRead(30000));
+        QElapsedTimer waited;
+        waited.start();
+        // "ready" comes after the writer's first save; a writer that ends without it
+        // says why on its error output.
+        const bool ready =
+            writer->waitForReadyRead(30000) && writer->readAllStandardOutput().startsWith("ready");
+        QVERIFY2(ready, qPrintable(WriterReport(writer, waited.elapsed())));
+        slowest = std::max(slowest, waited.elapsed());
         QTest::qSleep(QRandomGenerator::global()->bounded(1, 15));
         writer->kill();
-        QVERIFY(writer->waitForFinished(30000));
+        QVERIFY2(writer->waitForFinished(30000), qPrintable(WriterReport(writer, -1)));
         left = std::max(left, int(Temporaries(folder).size()));
     }
-    qInfo("at most %d temporary files were left behind by a killed save", left);
+    qInfo("at most %d temporary files were left behind by a killed save; the slowest writer "
+          "was ready after %lld ms",
+          left, qlonglong(slowest));
 
     if (kind == u"cfg") {
         UpdateEmptyWeight(cfg, QStringLiteral("255733.000000"));
