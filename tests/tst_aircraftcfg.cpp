@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -28,6 +29,7 @@ private slots:
     void twoSavesInARow();
     void keepsTheOriginalOnce_data();
     void keepsTheOriginalOnce();
+    void leavesExactlyReadOnly();
     void loadedZfwGoesInAsItStands_data();
     void loadedZfwGoesInAsItStands();
     void refusedSaves_data();
@@ -165,29 +167,44 @@ void TestAircraftCfg::keepsTheOriginalOnce_data()
 {
     QTest::addColumn<bool>("linked");      // the chosen path is a symbolic link to the file
     QTest::addColumn<QByteArray>("older"); // a copy kept before; null: none
-    QTest::newRow("plain file") << false << QByteArray();
-    QTest::newRow("through a symbolic link: beside the linked file") << true << QByteArray();
-    QTest::newRow("a copy kept before stays") << false << QByteArray("empty_weight=1\r\n");
+    QTest::addColumn<unsigned>("mode");    // the file's before the first update
+    QTest::addColumn<bool>("elevated");    // the older copy is the Administrators group's
+    QTest::newRow("plain file") << false << QByteArray() << 0640u << false;
+    // The copy is read-only before its temporary name goes, which Windows' DeleteFileW
+    // refuses for a read-only file.
+    QTest::newRow("read-only file") << false << QByteArray() << 0440u << false;
+    QTest::newRow("through a symbolic link: beside the linked file")
+        << true << QByteArray() << 0640u << false;
+    QTest::newRow("a copy kept before stays")
+        << false << QByteArray("empty_weight=1\r\n") << 0640u << false;
+    // What an elevated administrator's save made belongs to the group, not to the user.
+    QTest::newRow("a copy kept by an elevated save stays")
+        << false << QByteArray("empty_weight=1\r\n") << 0640u << true;
 }
 
-// The first update keeps the file as it came beside it, with its mode; no later update
-// touches that copy.
+// The first update keeps the file as it came beside it, with its mode, and leaves nothing
+// else beside it; no later update touches that copy.
 void TestAircraftCfg::keepsTheOriginalOnce()
 {
     QFETCH(bool, linked);
     QFETCH(QByteArray, older);
+    QFETCH(unsigned, mode);
+    QFETCH(bool, elevated);
     if (linked && !SymbolicLinks())
         QSKIP("no symbolic links here");
+    const OwnedByAdministrators administrators(elevated ? ".kestavo-original" : "/");
+    if (elevated && !administrators.Active())
+        QSKIP("no owner of an elevated administrator's files here");
     const QString real = linked ? LinkToStoredFile() : cfg_;
     const QString original = real + QStringLiteral(".kestavo-original");
     WriteFile(real, Fixture());
-    SetMode(real, 0640);
+    SetMode(real, mode);
     if (!older.isNull()) {
         WriteFile(original, older);
         SetMode(original, 0600);
     }
     const QByteArray kept = older.isNull() ? Fixture() : older;
-    const unsigned keptMode = older.isNull() ? 0640 : 0600;
+    const unsigned keptMode = older.isNull() ? mode : 0600;
     Form1->Radio_lbs->SetChecked(true);
     Choose(cfg_);
 
@@ -195,9 +212,27 @@ void TestAircraftCfg::keepsTheOriginalOnce()
         SaveZfw(zfw, real, AsKept(0440));
         QCOMPARE(ReadFile(original), kept);
         QCOMPARE(ModeOf(original), AsKept(keptMode));
+        QCOMPARE(QDir(QFileInfo(real).absolutePath())
+                     .entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 (QStringList{QFileInfo(real).fileName(), QFileInfo(original).fileName()}));
     }
     if (linked)
         QVERIFY(!QFile::exists(cfg_ + QStringLiteral(".kestavo-original")));
+}
+
+// Whatever attributes the file had, an update leaves exactly read-only (Windows: hidden and
+// system go too, as the program always cleared them).
+void TestAircraftCfg::leavesExactlyReadOnly()
+{
+    WriteFile(cfg_, Fixture());
+    if (!MakeHiddenSystemFile(cfg_))
+        QSKIP("no hidden and system attributes here");
+    Form1->Radio_lbs->SetChecked(true);
+    Choose(cfg_);
+    for (const char* zfw : {"255733", "255800"}) {
+        SaveZfw(zfw, cfg_);
+        QCOMPARE(OtherAttributesOf(cfg_), QByteArray());
+    }
 }
 
 void TestAircraftCfg::loadedZfwGoesInAsItStands_data()
@@ -489,6 +524,10 @@ void TestAircraftCfg::faults()
     if (error.isEmpty()) {
         ExpectBoxes({InfoBox(kRussianSaved)});
         QCOMPARE(ReadFile(cfg_), updated);
+        // The first update of a read-only file kept a read-only original: no temporary
+        // file of it stays behind, on a system that refuses to remove read-only files too.
+        for (const QString& name : FolderSnapshot(folder).keys())
+            QVERIFY2(!QFileInfo(name).fileName().startsWith(u'.'), qPrintable(name));
     } else {
         if (error.contains(QStringLiteral("%1")))
             error = error.arg(QDir::toNativeSeparators(path));

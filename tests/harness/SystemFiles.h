@@ -74,6 +74,29 @@ private:
     std::unique_ptr<Dropped> dropped_;
 };
 
+// Gives the file the hidden and system attributes, as an add-on's installer may leave an
+// aircraft's file (Windows); false on POSIX, whose files have none.
+bool MakeHiddenSystemFile(const QString& path);
+// The letters of the file's hidden (H) and system (S) attributes (Windows; not the archive
+// attribute, which Wine gives every file); empty when it has neither, always on POSIX.
+QByteArray OtherAttributesOf(const QString& path);
+
+// While alive, files whose name ends in `suffix` read as the Administrators group's, as
+// what an elevated administrator made does (Windows, through the owner seam of platform/).
+// Active() is false where that cannot be: on POSIX, which has no such owner, and for a
+// user who is none of the administrators.
+class OwnedByAdministrators {
+public:
+    explicit OwnedByAdministrators(const QByteArray& suffix);
+    ~OwnedByAdministrators();
+    OwnedByAdministrators(const OwnedByAdministrators&) = delete;
+    OwnedByAdministrators& operator=(const OwnedByAdministrators&) = delete;
+    bool Active() const { return active_; }
+
+private:
+    bool active_ = false;
+};
+
 // While alive, holds the lock that a running save holds on its temporary file, as another
 // copy of the program saving at this moment would: the file at `path` is in use.
 class HeldLock {

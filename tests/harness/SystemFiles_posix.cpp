@@ -107,3 +107,17 @@ HeldLock::~HeldLock()
     if (file_->fd >= 0)
         ::close(file_->fd);
 }
+
+bool MakeHiddenSystemFile(const QString&)
+{
+    return false;
+}
+
+QByteArray OtherAttributesOf(const QString&)
+{
+    return QByteArray();
+}
+
+OwnedByAdministrators::OwnedByAdministrators(const QByteArray&) {}
+
+OwnedByAdministrators::~OwnedByAdministrators() = default;
