@@ -142,7 +142,8 @@ void TestAircraftCfg::twoSavesInARow()
     TForm1& f = *Form1;
     f.Radio_lbs->SetChecked(true);
     Choose(cfg_);
-    QCOMPARE(ReadAircraftCfgPath(), cfg_);
+    // Kept as the system writes paths (Windows: with backslashes).
+    QCOMPARE(ReadAircraftCfgPath(), QDir::toNativeSeparators(cfg_));
 
     f.ScrollBar3->SetPosition(100);
     f.ScrollBar5->SetPosition(2000);
@@ -275,7 +276,8 @@ void TestAircraftCfg::loadedZfwGoesInAsItStands()
 
 void TestAircraftCfg::refusedSaves_data()
 {
-    QTest::addColumn<QByteArray>("settings"); // null: no settings file; "stored": the path
+    // null: no settings file; "stored": the path; "device": a device's name beside it
+    QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QString>("zfw");
     QTest::addColumn<bool>("russian");
     QTest::addColumn<QString>("message");
@@ -296,6 +298,12 @@ void TestAircraftCfg::refusedSaves_data()
     QTest::newRow("ZFW empty") << stored << "" << false << "'' is not a valid integer value.";
     QTest::newRow("ZFW too large for an integer")
         << stored << "2147483648" << true << "'2147483648' is not a valid integer value.";
+    // An older settings file may hold such a path, stored before the choice refused it.
+    if (DeviceNamesReserved())
+        QTest::newRow("stored path with a device's name")
+            << QByteArray("device") << "255733" << false
+            << "Windows keeps the name \"aux.cfg\" for a device: a file of that name could be "
+               "neither opened nor deleted. Choose another name; nothing was written.";
 }
 
 // Nothing is written and the file keeps its read-only state from an earlier save.
@@ -311,6 +319,9 @@ void TestAircraftCfg::refusedSaves()
     SetMode(cfg_, 0444);
     if (settings == "stored")
         WriteSettings(SettingsWithPath(cfg_));
+    else if (settings == "device")
+        WriteSettings(
+            SettingsWithPath(QFileInfo(cfg_).absolutePath() + QStringLiteral("/aux.cfg")));
     else if (!settings.isNull())
         WriteSettings(settings);
     Form1->edt_zfw->SetText(zfw);
@@ -342,6 +353,18 @@ void TestAircraftCfg::choosingTheFile_data()
         << "/sim/Corvale/AirCraft.cfg " << false
         << "The file was not chosen: its path begins or ends with a blank.";
     QTest::newRow("blank inside") << "/sim/Corvale wide/AirCraft.cfg" << true << QString();
+    // Windows keeps the name for a device: no file of it could be opened or removed.
+    const bool devices = DeviceNamesReserved();
+    QTest::newRow("a device's name")
+        << "/sim/Corvale/nul.cfg" << false
+        << (devices ? QStringLiteral("The file was not chosen: Windows keeps its name, "
+                                     "\"nul.cfg\", for a device.")
+                    : QString());
+    QTest::newRow("a device's name, Russian")
+        << "/sim/Corvale/COM1" << true
+        << (devices ? QStringLiteral("Файл не выбран: его имя, «COM1», Windows отводит "
+                                     "устройству.")
+                    : QString());
     QTest::newRow("not UTF-16 text")
         << QStringLiteral("/sim/Corvale/") + QChar(0xD800) + QStringLiteral(".cfg") << false
         << "The file was not chosen: its path does not read back unchanged from the "
@@ -367,7 +390,7 @@ void TestAircraftCfg::choosingTheFile()
     if (message.isEmpty()) {
         ExpectNoBox();
         QVERIFY(Form1->BitBtn1->isEnabled());
-        QCOMPARE(ReadAircraftCfgPath(), path);
+        QCOMPARE(ReadAircraftCfgPath(), QDir::toNativeSeparators(path));
         return;
     }
     ExpectBoxes({ErrorBox(message)});
@@ -396,7 +419,7 @@ void TestAircraftCfg::storingFailureDisablesTheButton()
     Choose(other);
     ExpectBoxes({ErrorBox("Unable to write to " + QDir::toNativeSeparators(settings) + '.')});
     QVERIFY(!Form1->BitBtn1->isEnabled());
-    QCOMPARE(AircraftCfgPath, other);
+    QCOMPARE(AircraftCfgPath, QDir::toNativeSeparators(other));
 
     // Once the settings file works again, a choice enables the button again.
     QVERIFY(QDir().rmdir(settings));
@@ -416,7 +439,7 @@ void TestAircraftCfg::saveButtonAcrossUnitsAndPayloads()
 
     // In kilograms the path is stored, but the button stays off.
     Choose(cfg_);
-    QCOMPARE(ReadAircraftCfgPath(), cfg_);
+    QCOMPARE(ReadAircraftCfgPath(), QDir::toNativeSeparators(cfg_));
     QVERIFY(!f.BitBtn1->isEnabled());
     f.Radio_lbs->SetChecked(true);
     QVERIFY(!f.BitBtn1->isEnabled());
@@ -427,7 +450,7 @@ void TestAircraftCfg::saveButtonAcrossUnitsAndPayloads()
     Choose(QString());
     QVERIFY(f.BitBtn1->isEnabled());
     QCOMPARE(AircraftCfgPath, QString());
-    QCOMPARE(ReadAircraftCfgPath(), cfg_);
+    QCOMPARE(ReadAircraftCfgPath(), QDir::toNativeSeparators(cfg_));
 
     f.Radio_kg->SetChecked(true);
     QVERIFY(!f.BitBtn1->isEnabled());

@@ -40,6 +40,9 @@ bool MakeHardLink(const QString& existing, const QString& link);
 // Whether file names tell letter case apart (POSIX), or name one file in any case
 // (Windows).
 bool CaseSensitiveNames();
+// Whether the system keeps names for its devices that no file of the program may have
+// (Windows: CON, NUL, COM1, ...; IsDeviceName of platform/Paths.h).
+bool DeviceNamesReserved();
 // Whether a name typed into a file dialog as "~/..." is in the home folder, as Qt's dialog
 // takes it on POSIX; Windows has no such name.
 bool TildeNamesTheHome();

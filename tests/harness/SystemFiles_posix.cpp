@@ -54,6 +54,11 @@ bool CaseSensitiveNames()
     return true;
 }
 
+bool DeviceNamesReserved()
+{
+    return false;
+}
+
 bool TildeNamesTheHome()
 {
     return true;

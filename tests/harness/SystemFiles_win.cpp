@@ -117,6 +117,11 @@ bool CaseSensitiveNames()
     return false;
 }
 
+bool DeviceNamesReserved()
+{
+    return true;
+}
+
 bool TildeNamesTheHome()
 {
     return false;
