@@ -104,11 +104,13 @@ private:
     QProcess* StartWriter(const QString& kind, const QString& path, int count);
     std::unique_ptr<QTemporaryDir> config_;
     std::vector<std::unique_ptr<QProcess>> writers_;
+    int startFailures_ = 0; // writers that the system did not start
 };
 
 void TestProcesses::init()
 {
     writers_.clear();
+    startFailures_ = 0;
     config_ = std::make_unique<QTemporaryDir>();
     QVERIFY(config_->isValid());
     // The writers inherit it, so that every copy uses the same settings file.
@@ -118,11 +120,21 @@ void TestProcesses::init()
 
 QProcess* TestProcesses::StartWriter(const QString& kind, const QString& path, int count)
 {
-    auto& writer = writers_.emplace_back(std::make_unique<QProcess>());
-    writer->setProcessChannelMode(QProcess::SeparateChannels);
-    writer->start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("writer"), kind, path, QString::number(count)});
-    return writer.get();
+    // Wine, on a loaded machine, now and then fails to start a program at all ("Process
+    // failed to start: Internal error"): that writer saved nothing and proves nothing, and
+    // another is started in its place, a few times at most. A writer that started and then
+    // failed fails the test.
+    for (int attempt = 1;; ++attempt) {
+        auto& writer = writers_.emplace_back(std::make_unique<QProcess>());
+        writer->setProcessChannelMode(QProcess::SeparateChannels);
+        writer->start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("writer"), kind, path, QString::number(count)});
+        if (writer->waitForStarted(30000) || attempt == 3)
+            return writer.get();
+        ++startFailures_;
+        qWarning("writer %d not started (%s): started again", attempt,
+                 qPrintable(writer->errorString()));
+    }
 }
 
 // Two copies save their settings at the same time, over and over: one the weights, the
@@ -146,6 +158,7 @@ void TestProcesses::twoCopiesLoseNoSettings()
         QCOMPARE(PersonWeight, 74);
         QCOMPARE(ReadAircraftCfgPath(), QStringLiteral("/sim/74/AirCraft.cfg"));
     }
+    qInfo("%d writers were not started by the system and started again", startFailures_);
 }
 
 void TestProcesses::killedSavesLeaveNothingBehind_data()
@@ -187,8 +200,9 @@ void TestProcesses::killedSavesLeaveNothingBehind()
         left = std::max(left, int(Temporaries(folder).size()));
     }
     qInfo("at most %d temporary files were left behind by a killed save; the slowest writer "
-          "was ready after %lld ms",
-          left, qlonglong(slowest));
+          "was ready after %lld ms; %d writers were not started by the system and started "
+          "again",
+          left, qlonglong(slowest), startFailures_);
 
     if (kind == u"cfg") {
         UpdateEmptyWeight(cfg, QStringLiteral("255733.000000"));
