@@ -5,9 +5,8 @@
 
 #include "platform/WideNames.h"
 
-#include <QString>
-
 #include <QList>
+#include <QString>
 
 #include <atomic>
 #include <cerrno>
@@ -290,16 +289,25 @@ int Info(HANDLE file, FileInfo& info, bool mayBeLink)
     return 0;
 }
 
-// Opens a name only to look at it: a folder too, any file whatever its sharing.
+// Opens a name only to look at it: a folder too, any file whatever its sharing. With the
+// right to read its owner where the file's security gives it, else without.
 int OpenToLook(const QByteArray& path, bool followLinks, HANDLE& file)
 {
     DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;
     if (!followLinks)
         flags |= FILE_FLAG_OPEN_REPARSE_POINT;
-    file = ::CreateFileW(WideName(path).c_str(), FILE_READ_ATTRIBUTES,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, flags, nullptr);
-    return file == INVALID_HANDLE_VALUE ? LastError() : 0;
+    const std::wstring name = WideName(path);
+    for (const DWORD rights :
+         {DWORD(FILE_READ_ATTRIBUTES | READ_CONTROL), DWORD(FILE_READ_ATTRIBUTES)}) {
+        file = ::CreateFileW(name.c_str(), rights,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, flags, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            return 0;
+        if (::GetLastError() != ERROR_ACCESS_DENIED)
+            break;
+    }
+    return LastError();
 }
 
 int InfoByName(const QByteArray& path, FileInfo& info, bool followLinks)
