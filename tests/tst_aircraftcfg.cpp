@@ -29,6 +29,7 @@ private slots:
     void twoSavesInARow();
     void keepsTheOriginalOnce_data();
     void keepsTheOriginalOnce();
+    void readOnlyLeftoverGoes();
     void leavesExactlyReadOnly();
     void loadedZfwGoesInAsItStands_data();
     void loadedZfwGoesInAsItStands();
@@ -219,6 +220,28 @@ void TestAircraftCfg::keepsTheOriginalOnce()
     }
     if (linked)
         QVERIFY(!QFile::exists(cfg_ + QStringLiteral(".kestavo-original")));
+}
+
+// What an earlier version left beside a read-only original that it kept (the copy's
+// temporary name, a second link of it, read-only too) goes at the next save; the kept
+// copy stays read-only, with its bytes.
+void TestAircraftCfg::readOnlyLeftoverGoes()
+{
+    const QString original = cfg_ + QStringLiteral(".kestavo-original");
+    const QString leftover =
+        QFileInfo(cfg_).absolutePath() +
+        QStringLiteral("/.AirCraft.cfg.kestavo-original.kestavo-0123456789abcdef");
+    WriteFile(cfg_, Fixture());
+    WriteFile(original, Fixture());
+    SetMode(original, 0444);
+    if (!MakeHardLink(original, leftover))
+        QSKIP("no hard links here");
+    Form1->Radio_lbs->SetChecked(true);
+    Choose(cfg_);
+    SaveZfw("255733", cfg_);
+    QVERIFY(!QFileInfo::exists(leftover));
+    QCOMPARE(ReadFile(original), Fixture());
+    QCOMPARE(ModeOf(original), AsKept(0444));
 }
 
 // Whatever attributes the file had, an update leaves exactly read-only (Windows: hidden and
