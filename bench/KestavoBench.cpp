@@ -7,6 +7,7 @@
 // operation on a stock window (StockWindow), which makes the same reads and shows the same
 // changes with Qt's own calls. Start-up and memory are compared with a bare Qt window.
 #include "BenchDialogs.h"
+#include "BigHome.h"
 #include "Measure.h"
 #include "ProgramStart.h"
 #include "StockReplay.h"
@@ -16,8 +17,10 @@
 #include "model/Globals.h"
 #include "model/IniFile.h"
 #include "model/SettingsFile.h"
+#include "model/SimulatorSearch.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
+#include "platform/SystemPlaces.h"
 #include "ui/Startup.h"
 #include "ui/form1/Unit1.h"
 
@@ -173,14 +176,42 @@ Round PairedRound(int round, const std::function<void()>& start,
     return r;
 }
 
-// The ratios of the program's rounds to the stock window's, with and without the repaint.
-struct StockRatios {
-    Samples alone;
-    Samples withPaint;
-    void Add(const Round& r)
+// One figure's samples, round by round: the operation's time, its floor, their paired
+// ratio, and the ratio to the stock window's run of the same operation (with both repaints
+// too, where the round has them).
+struct FigureSamples {
+    Samples times;
+    Samples floors;
+    Samples ratios;
+    Samples stockRatios;
+    Samples stockPaintRatios;
+
+    void Add(benchmark::State& state, double time, double floor, double stock)
     {
-        alone.Add(r.program / r.stock);
-        withPaint.Add((r.program + r.programPaint) / (r.stock + r.stockPaint));
+        times.Add(time);
+        floors.Add(floor);
+        ratios.Add(time / floor);
+        stockRatios.Add(time / stock);
+        state.SetIterationTime(time);
+    }
+    void Add(benchmark::State& state, const Round& r, double floor)
+    {
+        Add(state, r.program, floor, r.stock);
+        stockPaintRatios.Add((r.program + r.programPaint) / (r.stock + r.stockPaint));
+    }
+
+    // The run's counters, and the figure's line in the summary: against its floor `floorName`
+    // (goal 2x) and against the stock window (goal 1.1x).
+    void Report(benchmark::State& state, std::string name, const char* floorName,
+                std::string detail) const
+    {
+        state.counters["floor_us"] = floors.Median() * 1e6;
+        state.counters["ratio"] = ratios.Median();
+        state.counters["stock_ratio"] = stockRatios.Median();
+        Note({std::move(name),
+              {floorName, ratios.Median(), 2.0},
+              {"stock window", stockRatios.Median(), 1.1},
+              std::move(detail)});
     }
 };
 
@@ -319,8 +350,8 @@ void EconomyStep(benchmark::State& state, const StepCase& c)
     const StockReplay replay(*pairedControls, {SettingsRead()}, step);
     const std::string stock = StockText(replay, reads.required);
 
-    Samples steps, withPaint, floors, ratios, loadRatios;
-    StockRatios stockRatios;
+    FigureSamples figure;
+    Samples withPaint, loadRatios;
     int round = 0;
     for (auto _ : state) {
         double floor = 0;
@@ -331,27 +362,18 @@ void EconomyStep(benchmark::State& state, const StepCase& c)
                 floor = TimeOf([&] { ReadSettings(reads.required); });
                 load = TimeOf([&] { LoadSettings(reads.required); });
             });
-        steps.Add(r.program);
+        figure.Add(state, r, floor);
         withPaint.Add(r.program + r.programPaint);
-        floors.Add(floor);
-        ratios.Add(r.program / floor);
         loadRatios.Add(r.program / load);
-        stockRatios.Add(r);
-        state.SetIterationTime(r.program);
     }
-    const double ratio = ratios.Median();
-    state.counters["floor_us"] = floors.Median() * 1e6;
-    state.counters["ratio"] = ratio;
-    state.counters["stock_ratio"] = stockRatios.alone.Median();
-    state.counters["p99_ms"] = steps.Percentile(99) * 1e3;
+    state.counters["p99_ms"] = figure.times.Percentile(99) * 1e3;
     state.counters["p99_paint_ms"] = withPaint.Percentile(99) * 1e3;
-    Note({c.name,
-          {"bare reads", ratio, 2.0},
-          {"stock window", stockRatios.alone.Median(), 1.1},
-          Format("%s; %.2fx against LoadWeightSettings calls; p99 %.3f ms, %.3f ms with its "
-                 "repaint; %s; %.2fx of it with both repaints",
-                 ReadsText(reads).c_str(), loadRatios.Median(), steps.Percentile(99) * 1e3,
-                 withPaint.Percentile(99) * 1e3, stock.c_str(), stockRatios.withPaint.Median())});
+    figure.Report(state, c.name, "bare reads",
+                  Format("%s; %.2fx against LoadWeightSettings calls; p99 %.3f ms, %.3f ms with "
+                         "its repaint; %s; %.2fx of it with both repaints",
+                         ReadsText(reads).c_str(), loadRatios.Median(),
+                         figure.times.Percentile(99) * 1e3, withPaint.Percentile(99) * 1e3,
+                         stock.c_str(), figure.stockPaintRatios.Median()));
 }
 
 // ---- A random load ----
@@ -379,28 +401,18 @@ void RandomLoad(benchmark::State& state)
     const StockReplay replay(*pairedControls, {SettingsRead()}, load);
     const std::string stock = StockText(replay, reads.required);
 
-    Samples loads, floors, ratios;
-    StockRatios stockRatios;
+    FigureSamples figure;
     int round = 0;
     for (auto _ : state) {
         double floor = 0;
         const Round r = PairedRound(round++, EmptyCabin, load, replay,
                                     [&] { floor = TimeOf([&] { ReadSettings(reads.required); }); });
-        loads.Add(r.program);
-        floors.Add(floor);
-        ratios.Add(r.program / floor);
-        stockRatios.Add(r);
-        state.SetIterationTime(r.program);
+        figure.Add(state, r, floor);
     }
-    const double ratio = ratios.Median();
-    state.counters["floor_us"] = floors.Median() * 1e6;
-    state.counters["ratio"] = ratio;
-    state.counters["stock_ratio"] = stockRatios.alone.Median();
-    Note({"random load (btnloadClick)",
-          {"bare reads", ratio, 2.0},
-          {"stock window", stockRatios.alone.Median(), 1.1},
-          Format("%s; median %.3f ms; %s; %.2fx of it with both repaints", ReadsText(reads).c_str(),
-                 loads.Median() * 1e3, stock.c_str(), stockRatios.withPaint.Median())});
+    figure.Report(state, "random load (btnloadClick)", "bare reads",
+                  Format("%s; median %.3f ms; %s; %.2fx of it with both repaints",
+                         ReadsText(reads).c_str(), figure.times.Median() * 1e3, stock.c_str(),
+                         figure.stockPaintRatios.Median()));
 }
 
 // ---- Payload files ----
@@ -495,7 +507,7 @@ void SavePayload(benchmark::State& state)
     const bool same = ReadWhole(path) == ReadWhole(floorPath);
     const bool stockSame = ReadWhole(path) == ReadWhole(stockPath);
 
-    Samples saves, floors, ratios, stockRatios;
+    FigureSamples figure;
     int round = 0;
     for (auto _ : state) {
         double t = 0;
@@ -512,28 +524,39 @@ void SavePayload(benchmark::State& state)
             stock = TimeStock(stockSave);
             program();
         }
-        saves.Add(t);
-        floors.Add(floor);
-        ratios.Add(t / floor);
-        stockRatios.Add(t / stock);
-        state.SetIterationTime(t);
+        figure.Add(state, t, floor, stock);
     }
-    const double ratio = ratios.Median();
-    state.counters["floor_us"] = floors.Median() * 1e6;
-    state.counters["ratio"] = ratio;
-    state.counters["stock_ratio"] = stockRatios.Median();
-    Note({"payload save (SavePayload1Click)",
-          {"bare writes", ratio, 2.0},
-          {"stock window", stockRatios.Median(), 1.1},
-          Format("floor: the same %lld entries written through IniFile%s; median %.3f ms; "
-                 "stock window: its controls' entries written so%s",
-                 static_cast<long long>(entries.size()), same ? "" : " (FILES DIFFER)",
-                 saves.Median() * 1e3, stockSame ? "" : " (FILES DIFFER)")});
+    figure.Report(state, "payload save (SavePayload1Click)", "bare writes",
+                  Format("floor: the same %lld entries written through IniFile%s; median %.3f ms; "
+                         "stock window: its controls' entries written so%s",
+                         static_cast<long long>(entries.size()), same ? "" : " (FILES DIFFER)",
+                         figure.times.Median() * 1e3, stockSame ? "" : " (FILES DIFFER)"));
 }
 
-void LoadPayload(benchmark::State& state)
+// The homes the open dialog's search reads: an empty one, and a large one; and the user's.
+std::string userHome;
+std::unique_ptr<QTemporaryDir> emptyHome;
+std::unique_ptr<QTemporaryDir> bigHome;
+
+// A payload load through the open dialog, on the empty home or on the big one. The dialog
+// is made anew first, so that its first opening (the dialog built, the search of the home,
+// the load) is measured on this home; the rounds that follow reuse the places it found.
+void LoadPayload(benchmark::State& state, bool big)
 {
     TForm1& f = Form();
+    int folders = 0;
+    if (big) {
+        if (!bigHome) {
+            bigHome = std::make_unique<QTemporaryDir>();
+            folders = bigHome->isValid() ? BuildBigHome(bigHome->path()) : -1;
+            if (folders < 0) {
+                state.SkipWithError("the big home could not be laid out");
+                return;
+            }
+        }
+        qputenv("HOME", NativePath(bigHome->path()));
+        qputenv("WINEPREFIX", NativePath(BigHomeWinePrefix(bigHome->path())));
+    }
     SetWorkedExample();
     const QString path = workFolder->filePath(QStringLiteral("load.ksv"));
     const QList<Entry> entries = PayloadEntriesOf(f);
@@ -541,9 +564,17 @@ void LoadPayload(benchmark::State& state)
     const QString library = QStringLiteral(KESTAVO_BENCH_BIN_DIR "/Kestavo.dll");
     dialogs.answer = path;
     const auto load = [&] { f.LoadPayload1Click(f.LoadPayload1); };
+    delete f.OpenDialog1.Get();
+    Settle();
+    // Timed apart from the rounds, so that a profile of the rounds leaves it out.
+    const double first = TimeOf(load);
+    const qsizetype offered = f.OpenDialog1->Places().size();
+    // The search alone, from the cache as the first opening found it.
+    Samples searches;
+    for (int i = 0; i < 20; ++i)
+        searches.Add(TimeOf([] { benchmark::DoNotOptimize(SimulatorPlaces(ThisSystemPlaces())); }));
     // Loading leaves the load it loaded, so every run starts from the same state. Outside
     // its handlers, the layout procedure's own Recalculate reads the settings.
-    load();
     Settle();
     const ReadCount reads = CountSettingsReads(load, 1);
     Settle();
@@ -557,8 +588,7 @@ void LoadPayload(benchmark::State& state)
                              load);
     const std::string stock = StockText(replay, reads.required);
 
-    Samples loads, floors, ratios;
-    StockRatios stockRatios;
+    FigureSamples figure;
     int round = 0;
     for (auto _ : state) {
         double floor = 0;
@@ -569,23 +599,29 @@ void LoadPayload(benchmark::State& state)
                 readLibrary();
             });
         });
-        loads.Add(r.program);
-        floors.Add(floor);
-        ratios.Add(r.program / floor);
-        stockRatios.Add(r);
-        state.SetIterationTime(r.program);
+        figure.Add(state, r, floor);
     }
-    const double ratio = ratios.Median();
-    state.counters["floor_us"] = floors.Median() * 1e6;
-    state.counters["ratio"] = ratio;
-    state.counters["stock_ratio"] = stockRatios.alone.Median();
-    Note({"payload load (LoadPayload1Click)",
-          {"bare reads", ratio, 2.0},
-          {"stock window", stockRatios.alone.Median(), 1.1},
-          Format("floor: file read through IniFile, %s, picture library read; median %.3f ms; "
-                 "%s; %.2fx of it with both repaints",
-                 ReadsText(reads).c_str(), loads.Median() * 1e3, stock.c_str(),
-                 stockRatios.withPaint.Median())});
+    state.counters["first_ms"] = first * 1e3;
+    state.counters["search_ms"] = searches.Median() * 1e3;
+    const std::string home =
+        big ? Format("the big home (%d folders made; %lld places offered)", folders,
+                     static_cast<long long>(offered))
+            : Format("an empty home (%lld places offered)", static_cast<long long>(offered));
+    figure.Report(state, big ? "payload load, big home" : "payload load (LoadPayload1Click)",
+                  "bare reads",
+                  Format("floor: file read through IniFile, %s, picture library read; median "
+                         "%.3f ms; %s; %.2fx of it with both repaints; %s: the first opening "
+                         "%.2f ms (the dialog built, the search, the load), the search alone "
+                         "%.2f ms",
+                         ReadsText(reads).c_str(), figure.times.Median() * 1e3, stock.c_str(),
+                         figure.stockPaintRatios.Median(), home.c_str(), first * 1e3,
+                         searches.Median() * 1e3));
+    if (big) {
+        qputenv("HOME", NativePath(emptyHome->path()));
+        qunsetenv("WINEPREFIX");
+        // The places of this home stay out of what follows.
+        delete f.OpenDialog1.Get();
+    }
 }
 
 // ---- Start-up and memory, in separate processes ----
@@ -595,9 +631,12 @@ std::vector<std::string> ChildEnvironment(const QString& config)
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0)
+        if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
+            entry.rfind("HOME=", 0) != 0)
             env.push_back(entry);
     }
+    // The user's own home: the programs start as they would for the user.
+    env.push_back("HOME=" + userHome);
     env.push_back("XDG_CONFIG_HOME=" + config.toStdString());
     env.push_back("QT_QPA_PLATFORM=xcb");
     return env;
@@ -688,11 +727,17 @@ int main(int argc, char** argv)
 
     // A fresh config folder holding a settings file, as after the Settings window saved
     // its weights and an aircraft file was chosen; a fresh working folder for payloads.
+    // An empty home, so that the open dialog's search finds what the benchmark lays out and
+    // nothing of the machine's.
     QTemporaryDir config;
     workFolder = std::make_unique<QTemporaryDir>();
-    if (!config.isValid() || !workFolder->isValid())
+    emptyHome = std::make_unique<QTemporaryDir>();
+    if (!config.isValid() || !workFolder->isValid() || !emptyHome->isValid())
         return 1;
     qputenv("XDG_CONFIG_HOME", NativePath(config.path()));
+    userHome = qgetenv("HOME").toStdString();
+    qputenv("HOME", NativePath(emptyHome->path()));
+    qunsetenv("WINEPREFIX");
     QDir::setCurrent(workFolder->path());
     InitExecutablePath();
 
@@ -738,7 +783,11 @@ int main(int argc, char** argv)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond)
         ->Iterations(IterationsOr(500));
-    benchmark::RegisterBenchmark("payload load", LoadPayload)
+    benchmark::RegisterBenchmark("payload load", LoadPayload, false)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(IterationsOr(500));
+    benchmark::RegisterBenchmark("payload load, big home", LoadPayload, true)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond)
         ->Iterations(IterationsOr(500));

@@ -36,6 +36,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Qt's tools (moc, uic, rcc) run on this machine: Debian's own, of the same version.
+# Qt's tools (moc, uic, rcc) run on this machine: Debian's own, of the same version. Named
+# here alone, for Qt's own build as for Kestavo's.
 set(QT_HOST_PATH /usr)
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)

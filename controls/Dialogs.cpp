@@ -2,10 +2,10 @@
 #include "controls/Dialogs.h"
 
 #include "controls/Application.h"
+#include "controls/FileDialogSettings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
@@ -26,13 +26,7 @@ public:
     }
     void Message(const QString& text) override { ShowBox(QMessageBox::NoIcon, AppTitle(), text); }
     void Error(const QString& text) override { ShowBox(QMessageBox::Critical, AppTitle(), text); }
-    QString Execute(QFileDialog& dialog) override
-    {
-        if (dialog.exec() != QDialog::Accepted)
-            return QString();
-        const QStringList files = dialog.selectedFiles();
-        return files.isEmpty() ? QString() : files.constFirst();
-    }
+    QString Execute(QFileDialog& dialog) override { return RunFileDialog(dialog); }
 };
 
 QtDialogs& RealDialogs()

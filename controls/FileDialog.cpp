@@ -2,7 +2,6 @@
 #include "controls/FileDialog.h"
 
 #include "controls/Dialogs.h"
-#include "platform/SimulatorFolders.h"
 
 #include <QAbstractItemView>
 #include <QDialogButtonBox>
@@ -14,12 +13,49 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <utility>
+
+namespace {
+// The roles under which Qt's side bar keeps each entry's folder and whether the folder
+// exists.
+constexpr int kUrlRole = Qt::UserRole + 1;
+constexpr int kEnabledRole = Qt::UserRole + 2;
+
+// Qt's side bar shows each folder by its name, and names the entry afresh whenever its file
+// model reports a change of the folder: a place's label is kept in the entry's accessible
+// text instead, which Qt leaves alone and a screen reader reads, and drawn (and measured)
+// here in place of the name. A folder that is gone is greyed, as Qt's own delegate does.
+class SideBarDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (const QVariant enabled = index.data(kEnabledRole);
+            enabled.isValid() && !enabled.toBool())
+            option->state &= ~QStyle::State_Enabled;
+        if (const QString label = index.data(Qt::AccessibleTextRole).toString(); !label.isEmpty())
+            option->text = label;
+    }
+};
+
+QAbstractItemView* SideBar(const QFileDialog& dialog)
+{
+    return dialog.findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+}
+} // namespace
 
 FileDialog::FileDialog(Mode mode, QWidget* parent) : QFileDialog(parent), mode_(mode)
 {
     setOption(QFileDialog::DontUseNativeDialog);
+    if (QAbstractItemView* sideBar = SideBar(*this))
+        sideBar->setItemDelegate(new SideBarDelegate(sideBar));
     setNameFilter(QStringLiteral("Kestavo's files (*.ksv)"));
     setDefaultSuffix(QStringLiteral("ksv"));
     setSizeGripEnabled(true);
@@ -51,10 +87,8 @@ bool FileDialog::Execute()
         setDirectory(QFileInfo(lastChosen_).absolutePath());
         selectFile(QFileInfo(lastChosen_).fileName());
     }
-    if (mode_ == Mode::Open)
-        OfferSimulatorFolders();
+    OfferPlaces();
     fileName_ = Dialogs().Execute(*this);
-    WithdrawSimulatorFolders();
     if (fileName_.isEmpty())
         return false;
     lastChosen_ = fileName_;
@@ -112,19 +146,60 @@ QString FileDialog::TypedFolder() const
     return typed.isDir() ? typed.absoluteFilePath() : QString();
 }
 
-// Searched afresh at each opening, so that a simulator installed meanwhile is there.
-void FileDialog::OfferSimulatorFolders()
+FileDialog::~FileDialog()
 {
+    // Before Qt's destructor writes the side bar into its settings file.
+    WithdrawPlaces();
+}
+
+void FileDialog::SetPlaces(QList<SidebarPlace> places)
+{
+    WithdrawPlaces();
+    places_ = std::move(places);
+    placeUrls_.clear();
+    for (const SidebarPlace& place : std::as_const(places_))
+        placeUrls_.append(QUrl::fromLocalFile(place.path));
+}
+
+// The places stay in the side bar from one opening to the next; one the user removed from
+// it comes back.
+void FileDialog::OfferPlaces()
+{
+    if (places_.isEmpty())
+        return;
     QList<QUrl> urls = sidebarUrls();
-    for (const QString& folder : SimulatorFolders()) {
-        const QUrl url = QUrl::fromLocalFile(folder);
+    // As the last opening left it, labels and all: the usual case, and the cheap one.
+    if (urls == shownUrls_)
+        return;
+    bool added = false;
+    for (const QUrl& url : std::as_const(placeUrls_)) {
         if (!urls.contains(url)) {
             urls.append(url);
-            offered_.append(url);
+            if (!offered_.contains(url))
+                offered_.append(url);
+            added = true;
         }
     }
-    if (!offered_.isEmpty())
+    if (added)
         setSidebarUrls(urls);
+    LabelPlaces();
+    shownUrls_ = sidebarUrls();
+}
+
+// Each entry of a place with a label gets it; Qt makes the entries anew whenever the side
+// bar's list is set or the user moves one.
+void FileDialog::LabelPlaces()
+{
+    QAbstractItemView* sideBar = SideBar(*this);
+    QAbstractItemModel* model = sideBar ? sideBar->model() : nullptr;
+    if (!model)
+        return;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        const qsizetype place = placeUrls_.indexOf(index.data(kUrlRole).toUrl());
+        if (place >= 0 && !places_[place].label.isEmpty())
+            model->setData(index, places_[place].label, Qt::AccessibleTextRole);
+    }
 }
 
 void FileDialog::showEvent(QShowEvent* event)
@@ -135,7 +210,7 @@ void FileDialog::showEvent(QShowEvent* event)
     QFileDialog::showEvent(event);
 }
 
-// A simulator's folder is known by its name, often longer than the side bar is wide: the
+// A place is known by its name or label, often longer than the side bar is wide: the
 // dialog grows so that the side bar shows the names whole (up to half its width), and the
 // file list keeps its width.
 void FileDialog::WidenSideBar()
@@ -155,9 +230,9 @@ void FileDialog::WidenSideBar()
     resize(width() + more, height());
 }
 
-// Qt keeps the side bar in its settings file when the dialog goes: the simulators found
-// today stay out of it, the user's own entries stay in.
-void FileDialog::WithdrawSimulatorFolders()
+// Qt keeps the side bar in its settings file when the dialog goes: the places of this run
+// stay out of it, the user's own entries stay in.
+void FileDialog::WithdrawPlaces()
 {
     if (offered_.isEmpty())
         return;
@@ -165,6 +240,7 @@ void FileDialog::WithdrawSimulatorFolders()
     for (const QUrl& url : std::as_const(offered_))
         urls.removeAll(url);
     offered_.clear();
+    shownUrls_.clear();
     setSidebarUrls(urls);
 }
 

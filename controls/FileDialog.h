@@ -9,18 +9,33 @@
 class QLineEdit;
 class QPushButton;
 
-// A lasting, Qt-drawn file dialog: it opens with the file name last chosen through it,
-// adds the default extension to a typed name before the overwrite question, insists that
-// the folder (and for opening, the file) exists, and makes the chosen file's folder the
-// current directory. For opening, its side bar also offers the simulators found under
-// Wine and Proton, a typed name of any existing file enables its Open button, and a typed
-// folder path is entered.
+// A folder that a file dialog's side bar offers beside the user's own entries; `label`
+// shows in place of the folder's name ("" for the name itself).
+struct SidebarPlace {
+    QString path;
+    QString label;
+};
+
+// A lasting file dialog, Qt-drawn on Linux, shown as the system's own on Windows by the
+// real dialog seam (controls/FileDialogSettings.h; the places' labels are not shown there):
+// it opens with the file name last chosen through it, adds the default extension to a
+// typed name before the overwrite question, insists that the folder (and for opening, the
+// file) exists, and makes the chosen file's folder the current directory. Its side bar
+// also offers the places its window gives it. For opening, a typed name of any existing
+// file enables its Open button, and a typed folder path is entered.
 class FileDialog : public QFileDialog {
     Q_OBJECT
 public:
     enum class Mode { Open, Save };
 
     FileDialog(Mode mode, QWidget* parent = nullptr);
+    ~FileDialog() override;
+
+    // The folders the side bar offers from the next opening on, in this order, after the
+    // user's own entries; a folder already there is not offered twice. They are never kept
+    // in Qt's record of the side bar.
+    void SetPlaces(QList<SidebarPlace> places);
+    const QList<SidebarPlace>& Places() const { return places_; }
 
     // Shows the dialog through the dialog seam; false when cancelled.
     bool Execute();
@@ -33,8 +48,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void OfferSimulatorFolders();
-    void WithdrawSimulatorFolders();
+    void OfferPlaces();
+    void LabelPlaces();
+    void WithdrawPlaces();
     void WidenSideBar();
     void EnableOpenForExistingFile();
     QString TypedFolder() const;
@@ -42,8 +58,12 @@ private:
     Mode mode_;
     QString fileName_;
     QString lastChosen_;
-    // The side bar's entries this dialog added for the simulators found when it opened.
+    QList<SidebarPlace> places_;
+    QList<QUrl> placeUrls_;
+    // The side bar's entries this dialog added for its places, and all its entries as the
+    // last opening left them.
     QList<QUrl> offered_;
+    QList<QUrl> shownUrls_;
     QPointer<QLineEdit> name_;
     QPointer<QPushButton> openButton_;
 };

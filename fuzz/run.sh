@@ -32,15 +32,16 @@ report() {
 }
 
 failed=0
-pairs=("inifile payload" "picturelibrary jpeg")
+pairs=("inifile payload" "picturelibrary jpeg" "layout")
 for pair in "${pairs[@]}"; do
   read -r a b <<<"$pair"
   run_one "$a" & pa=$!
-  run_one "$b" & pb=$!
+  sb=0
+  if [ -n "$b" ]; then run_one "$b" & pb=$!; fi
   sa=0; wait "$pa" || sa=$?
-  sb=0; wait "$pb" || sb=$?
+  if [ -n "$b" ]; then wait "$pb" || sb=$?; fi
   report "$a" "$sa" || true
-  report "$b" "$sb" || true
+  if [ -n "$b" ]; then report "$b" "$sb" || true; fi
   [ "$sa" -eq 0 ] && [ "$sb" -eq 0 ] || failed=1
 done
 exit "$failed"

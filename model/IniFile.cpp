@@ -324,6 +324,18 @@ int IniFile::ReadInteger(const QString& section, const QString& key, int def)
     return raw ? ParseInteger(*raw).value_or(def) : def;
 }
 
+bool IniFile::HasSection(const QString& section)
+{
+    Load();
+    return Find(content_, SplitLines(content_), section.toUtf8(), QByteArrayView()).header >= 0;
+}
+
+QByteArray IniFile::Bytes()
+{
+    Load();
+    return bom_ + content_;
+}
+
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
     Write(section, key, value, false);

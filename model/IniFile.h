@@ -34,6 +34,12 @@ public:
     // 32-bit signed range.
     int ReadInteger(const QString& section, const QString& key, int def);
 
+    // Whether the file has the section (matched as every name is).
+    bool HasSection(const QString& section);
+    // The file as it now stands in memory, byte-order mark included: as read, until a
+    // write changes it.
+    QByteArray Bytes();
+
     // Replaces the value of an existing key in its line, or adds the key at the end of its
     // section, or the section at the end of the file. A name or value that would break the
     // line format (a line break, "=" in a key, "]" in a section name, an empty key) is

@@ -6,9 +6,10 @@
 #include <functional>
 
 // The current date in the user's short date format and the current time in the user's
-// long time format; the clock is read afresh each time. On Linux strftime's "%x" and "%X"
-// under the LC_TIME settings of the environment, taken at the first call
-// (Clock_posix.cpp).
+// long time format; the clock is read afresh each time. Each system's own file formats them:
+// on Linux strftime's "%x" and "%X" under the LC_TIME settings of the environment, taken at
+// the first call (Clock_posix.cpp); on Windows GetDateFormatEx (DATE_SHORTDATE) and
+// GetTimeFormatEx in the user's region settings, in the user's time zone (Clock_win.cpp).
 QString ShortDateText();
 QString LongTimeText();
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Cp1251.h"
 
-#include "platform/System.h"
+#include "platform/Cp1251System.h"
 
 #include <QStringEncoder>
 

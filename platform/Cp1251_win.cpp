@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Windows-1251 by Windows' own converter, for a Qt built without ICU (its own encoders
 // know no Windows-1251).
-#include "platform/System.h"
+#include "platform/Cp1251System.h"
 
 #include <QString>
 

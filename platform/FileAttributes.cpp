@@ -67,3 +67,22 @@ bool IsRegularFile(const QByteArray& path)
     FileInfo info;
     return InfoOf(path, info) == 0 && info.kind == FileKind::Regular;
 }
+
+bool IsFolder(const QByteArray& path)
+{
+    FileInfo info;
+    return InfoOf(path, info) == 0 && info.kind == FileKind::Folder;
+}
+
+QList<QByteArray> NamesInFolder(const QByteArray& path)
+{
+    QList<QByteArray> names;
+    if (ListFolder(path, names) != 0)
+        names.clear();
+    return names;
+}
+
+bool LastWriteFileTime(const QByteArray& path, qint64& fileTime)
+{
+    return LastWriteTime(path, fileTime) == 0;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // The platform's read-only and normal attributes, as the aircraft's file gets them. Through
@@ -33,3 +34,14 @@ qint64 RegularFileSize(const QString& path);
 
 // Whether `path` (the system's bytes) names a regular file, through symbolic links.
 bool IsRegularFile(const QByteArray& path);
+
+// Whether `path` (the system's bytes) names a folder, through symbolic links.
+bool IsFolder(const QByteArray& path);
+
+// The names in the folder `path` ("." and ".." left out); none when it cannot be read.
+QList<QByteArray> NamesInFolder(const QByteArray& path);
+
+// When the file at `path` (through symbolic links) was last written, in full precision,
+// as a Windows FILETIME (100-nanosecond ticks since 1601-01-01 UTC); false when that
+// cannot be had.
+bool LastWriteFileTime(const QByteArray& path, qint64& fileTime);

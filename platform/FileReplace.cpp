@@ -215,7 +215,8 @@ void ReplaceFileContent(const QByteArray& path, const QByteArray& bytes)
     }
 }
 
-int CopyFileOnce(const QByteArray& source, const QByteArray& copy)
+namespace {
+int CopyOnce(const QByteArray& source, const QByteArray& copy)
 {
     FileHandle in;
     if (const int error = OpenFile(source, Access::Read, Creation::Existing, 0, in))
@@ -241,6 +242,83 @@ int CopyFileOnce(const QByteArray& source, const QByteArray& copy)
     if (const int error = temporary.LinkAs(copy))
         return error == EEXIST ? ExistingCopy(copy, info.owner) : error;
     return SyncFolder(FolderOf(copy));
+}
+} // namespace
+
+NotOurCopyError::NotOurCopyError(const QByteArray& copy)
+    : AppError(QStringLiteral("%1 was not made by Kestavo: it is not a plain file, or it "
+                              "belongs to another user")
+                   .arg(ShownPath(copy)))
+{
+}
+
+NoKeptCopyError::NoKeptCopyError(const QByteArray& copy)
+    : AppError(QStringLiteral("%1 is not there").arg(ShownPath(copy)))
+{
+}
+
+void CopyFileOnce(const QByteArray& source, const QByteArray& copy)
+{
+    const int error = CopyOnce(source, copy);
+    if (error == EEXIST)
+        throw NotOurCopyError(copy);
+    if (error != 0)
+        RaiseFileError(error, ShownPath(copy));
+}
+
+void RestoreKeptCopy(const QByteArray& copy, const QByteArray& file, qint64 sizeLimit)
+{
+    FileInfo target;
+    if (const int error = InfoOf(file, target))
+        RaiseFileError(error, ShownPath(file));
+    if (target.kind != FileKind::Regular)
+        RaiseWriteError(ShownPath(file));
+    switch (const int existing = ExistingCopy(copy, target.owner)) {
+    case 0:
+        break;
+    case ENOENT:
+        throw NoKeptCopyError(copy);
+    case EEXIST:
+    case EISDIR:
+        throw NotOurCopyError(copy);
+    default:
+        RaiseFileError(existing, ShownPath(copy));
+    }
+    // Read through a handle that cannot follow a link put in the copy's place meanwhile,
+    // and only while the name still holds the file that was judged ours.
+    FileHandle in;
+    if (const int error =
+            OpenFile(copy, Access::Read, Creation::Existing, 0, in, Links::NoFollow)) {
+        if (error == ELOOP)
+            throw NotOurCopyError(copy);
+        RaiseFileError(error, ShownPath(copy));
+    }
+    FileInfo kept;
+    FileInfo named;
+    if (const int error = InfoOf(in, kept))
+        RaiseFileError(error, ShownPath(copy));
+    if (kept.kind != FileKind::Regular || LinkInfoOf(copy, named) != 0 || !(named.id == kept.id))
+        throw NotOurCopyError(copy);
+    QByteArray bytes;
+    if (const int error = ReadAll(in, sizeLimit, bytes))
+        RaiseFileError(error, ShownPath(copy));
+    if (bytes.size() > sizeLimit)
+        RaiseWriteError(ShownPath(file));
+
+    // After a save the file is read-only: writable for the write, then as the copy is.
+    if (const int error = SetMode(file, target.mode | 0200))
+        RaiseWriteError(ShownPath(file));
+    try {
+        ReplaceFileContent(file, bytes);
+    } catch (const NotFlushedError&) {
+        static_cast<void>(SetMode(file, kept.mode));
+        throw;
+    } catch (...) {
+        static_cast<void>(SetMode(file, target.mode));
+        throw;
+    }
+    if (SetMode(file, kept.mode) != 0)
+        RaiseWriteError(ShownPath(file));
 }
 
 void SetExchangeCall(ExchangeCall call)

@@ -92,6 +92,9 @@ struct FileInfo {
 int InfoOf(const FileHandle& file, FileInfo& info);
 int InfoOf(const QByteArray& path, FileInfo& info);
 int LinkInfoOf(const QByteArray& path, FileInfo& info);
+// When the file (through symbolic links) was last written, in full precision, as a
+// Windows FILETIME: 100-nanosecond ticks since 1601-01-01 UTC.
+int LastWriteTime(const QByteArray& path, qint64& fileTime);
 // The owner that FileInfo::owner gives for files of this process (its effective user).
 quint32 CurrentUser();
 // Whether files of `owner` are this user's own: CurrentUser(); on Windows also the owner

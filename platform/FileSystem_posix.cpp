@@ -135,6 +135,17 @@ int LinkInfoOf(const QByteArray& path, FileInfo& info)
     return Info([&](struct stat& st) { return ::lstat(path.constData(), &st); }, info);
 }
 
+int LastWriteTime(const QByteArray& path, qint64& fileTime)
+{
+    struct stat st {};
+    if (const int error = Checked([&] { return ::stat(path.constData(), &st); }))
+        return error;
+    // The FILETIME of the Unix epoch, and 10^7 ticks a second.
+    constexpr qint64 kUnixEpoch = 116444736000000000;
+    fileTime = kUnixEpoch + qint64(st.st_mtim.tv_sec) * 10000000 + st.st_mtim.tv_nsec / 100;
+    return 0;
+}
+
 quint32 CurrentUser()
 {
     return ::geteuid();

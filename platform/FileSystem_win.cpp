@@ -439,6 +439,19 @@ int LinkInfoOf(const QByteArray& path, FileInfo& info)
     return InfoByName(path, info, false);
 }
 
+int LastWriteTime(const QByteArray& path, qint64& fileTime)
+{
+    HANDLE file = INVALID_HANDLE_VALUE;
+    if (const int error = OpenToLook(path, true, file))
+        return error;
+    FILETIME written{};
+    const int error = ::GetFileTime(file, nullptr, nullptr, &written) ? 0 : LastError();
+    ::CloseHandle(file);
+    if (error == 0)
+        fileTime = qint64((quint64(written.dwHighDateTime) << 32) | written.dwLowDateTime);
+    return error;
+}
+
 quint32 CurrentUser()
 {
     return 0;

@@ -71,6 +71,19 @@ void AppendWhole(const QByteArray& path, const QByteArray& bytes);
 // Creates a missing file empty, as a plain file; raises the file error when it cannot.
 void CreateFileIfMissing(const QByteArray& path);
 
+// A file under the name of the kept copy that is not our copy: another kind of file, or
+// another user's file. The message names it; callers may word their own.
+class NotOurCopyError : public AppError {
+public:
+    explicit NotOurCopyError(const QByteArray& copy);
+};
+
+// No file is kept under the copy's name.
+class NoKeptCopyError : public AppError {
+public:
+    explicit NoKeptCopyError(const QByteArray& copy);
+};
+
 // Keeps an untouched copy of the regular file `source` under the name `copy`, made once.
 // An existing copy counts only when it is a regular file that belongs to the source's
 // owner or to us (someone else's file in a shared folder is not our copy), and is then
@@ -79,10 +92,19 @@ void CreateFileIfMissing(const QByteArray& path);
 // name), read back, then linked under its name, which never replaces anything; the
 // folder is synced last.
 //
-// Returns 0 when the copy is in place, else the errno of the step that failed; no
-// temporary file is left behind. A name taken by a folder is EISDIR; by anything else
-// that is not our copy (another kind of file, another user's file) EEXIST.
-int CopyFileOnce(const QByteArray& source, const QByteArray& copy);
+// When the copy cannot be put in place, no temporary file is left behind and AppError is
+// raised: NotOurCopyError when anything else holds the name (another kind of file, another
+// user's file; a folder is refused as "File access denied"), else the file error of the
+// step that failed (with the copy's path).
+void CopyFileOnce(const QByteArray& source, const QByteArray& copy);
+
+// Puts the copy that CopyFileOnce kept of `file` back into `file`, up to `sizeLimit` bytes,
+// with ReplaceFileContent, and then gives `file` the permission bits the copy carries. The
+// copy counts as CopyFileOnce counts it: NoKeptCopyError when there is none,
+// NotOurCopyError when the name holds something else; both before anything is written.
+// On a failed write the file keeps its bytes and its mode (but for NotFlushedError, after
+// which it has the copy's content and mode).
+void RestoreKeptCopy(const QByteArray& copy, const QByteArray& file, qint64 sizeLimit);
 
 // While alive, holds the exclusive advisory lock that serialises the read-edit-write
 // cycles of the file at `path` among processes. The lock is taken on the file's folder

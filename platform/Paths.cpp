@@ -2,7 +2,7 @@
 #include "platform/Paths.h"
 
 #include "platform/FileSystem.h"
-#include "platform/System.h"
+#include "platform/PathsSystem.h"
 
 #include <QList>
 

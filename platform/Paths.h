@@ -16,8 +16,9 @@ QByteArray NativePath(const QString& path);
 // A path of the system's bytes as the program shows and keeps it.
 QString ShownPath(const QByteArray& path);
 
-// The folder that plays the part of the Windows directory: $XDG_CONFIG_HOME, else
-// $HOME/.config (the home from the password database when HOME is unset). Only asked:
+// The folder that plays the part of the Windows directory: on Linux $XDG_CONFIG_HOME, else
+// $HOME/.config (the home from the password database when HOME is unset); on Windows
+// %APPDATA%, which a normal user can write. Only asked:
 // a file is read from it as it is, and a writer creates it first (MakeFolders).
 QByteArray WindowsDirectory();
 
@@ -26,7 +27,7 @@ QByteArray WindowsDirectory();
 void MakeFolders(const QByteArray& path);
 
 // The executable's own full path, asked of the system once at start-up (on Linux
-// /proc/self/exe).
+// /proc/self/exe, on Windows GetModuleFileNameW).
 QString ExecutablePath();
 // The same path as the bytes the system gave: the one to build file paths from.
 QByteArray NativeExecutablePath();

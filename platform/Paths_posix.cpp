@@ -2,7 +2,7 @@
 // The paths of Linux: file names as bytes, the XDG configuration folder, /proc/self/exe.
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
-#include "platform/System.h"
+#include "platform/PathsSystem.h"
 
 #include <QFile>
 #include <QtGlobal>

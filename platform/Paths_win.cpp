@@ -3,7 +3,7 @@
 // settings, GetModuleFileNameW for the program itself.
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
-#include "platform/System.h"
+#include "platform/PathsSystem.h"
 #include "platform/WideNames.h"
 
 #include <QRegularExpression>

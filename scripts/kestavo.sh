@@ -23,10 +23,7 @@ what=${1:-run}
 packages=("${KESTAVO_BUILD_PACKAGES[@]}")
 case "$what" in
   windows | test-windows)
-    # The cross compilers, Wine to run what they make, nasm for libjpeg's fast code, the
-    # source packages' tools, Wine's Tahoma, and NSIS for the installer.
-    packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-      mingw-w64-x86-64-dev wine wine64 fonts-wine nasm dpkg-dev xz-utils nsis)
+    packages+=("${KESTAVO_WINDOWS_PACKAGES[@]}")
     ;;
 esac
 if [ "$what" = test-windows ]; then
@@ -96,16 +93,17 @@ case "$what" in
     echo "Kestavo for Windows: $(ls build/windows/Kestavo-*-win64.zip)," \
       "its installer: $(ls build/windows/Kestavo-*-win64-setup.exe)"
     if [ "$what" = test-windows ]; then
-      # One wineserver for the whole suite (each test would start its own otherwise), and
-      # none left running afterwards, whatever happens.
-      export WINEPREFIX=$PWD/build/windows/wine
-      rm -rf "$WINEPREFIX"
-      trap 'WINEPREFIX=$PWD/build/windows/wine bash scripts/wine.sh --stop' EXIT
+      # A new prefix (wine.sh's own), one wineserver for the whole suite (each test would
+      # start its own otherwise), and none left running afterwards, whatever happens.
+      bash scripts/wine.sh --new
+      trap 'bash scripts/wine.sh --stop' EXIT
       bash scripts/wine.sh --start
       ctest --preset windows --parallel 2
       bash scripts/wine.sh --stop
       python3 tests/windows/smoke.py build/windows/Kestavo-*-win64.zip \
         build/windows/main-window-windows.png
+      python3 tests/windows/scaling.py build/windows/Kestavo-*-win64.zip \
+        build/windows/main-window-windows-150.png
       python3 tests/windows/installer.py build/windows
     fi
     ;;

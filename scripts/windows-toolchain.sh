@@ -60,9 +60,8 @@ if [ "${1:-}" = --prefix ]; then
 fi
 
 . "$here/scripts/packages.sh"
-install_packages g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
-  binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev cmake ninja-build nasm dpkg-dev \
-  qt6-base-dev qt6-base-dev-tools xz-utils
+# The native build's packages give Qt's host tools (moc, uic, rcc) of the same version.
+install_packages "${KESTAVO_BUILD_PACKAGES[@]}" "${KESTAVO_WINDOWS_PACKAGES[@]}"
 
 prefix=$cache/$(prefix_name)
 if [ -f "$prefix/.complete" ]; then
@@ -75,17 +74,15 @@ step() { printf '\nwindows-toolchain: %s\n' "$*" >&2; }
 # Source packages need a deb-src entry beside the deb one.
 if ! apt-get indextargets --format '$(IDENTIFIER)' 2>/dev/null | grep -qx 'Sources'; then
   step "adding Debian's source entries (deb-src)"
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   src=/etc/apt/sources.list.d/kestavo-deb-src.sources
   if [ -f /etc/apt/sources.list.d/debian.sources ]; then
     sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-      "${sudo[@]}" tee "$src" >/dev/null
+      as_root tee "$src" >/dev/null
   else
     grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
-      "${sudo[@]}" tee /etc/apt/sources.list.d/kestavo-deb-src.list >/dev/null
+      as_root tee /etc/apt/sources.list.d/kestavo-deb-src.list >/dev/null
   fi
-  "${sudo[@]}" apt-get update
+  as_root apt-get update
 fi
 
 work=$cache/work
@@ -140,9 +137,7 @@ step "Qt $qt_version: configuring"
 qt_src=$(fetch qt6-base "$qt_version")
 rm -rf "$work/build-qt"
 logged "$work/qt-configure.log" cmake -S "$qt_src" -B "$work/build-qt" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_INSTALL_PREFIX="$prefix" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  "${qt_flags[@]}"
+  -DCMAKE_INSTALL_PREFIX="$prefix" "${qt_flags[@]}"
 
 step "Qt $qt_version: building (about 1,050 steps, half an hour on two cores)"
 # Ninja shows each step as [done/all]; one line a step is the progress.

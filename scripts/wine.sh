@@ -1,20 +1,33 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs a Windows program of ours under Wine, in a prefix of the project's own (the build's
-# cross-compiling emulator: ctest runs each Windows test through it).
+# The one way our scripts and tests start a Windows program: under Wine, in a prefix of the
+# project's own, with the Wine settings below. The build's cross-compiling emulator (ctest
+# runs each Windows test through it), tests/windows/smoke.py and tests/windows/installer.py
+# all go through here.
 #
-#   scripts/wine.sh PROGRAM [ARGUMENT...]   run it; its exit code is the program's
-#   scripts/wine.sh --prefix                make the prefix ready, and nothing else
-#   scripts/wine.sh --start                 the same, and start a wineserver that stays, for
-#                                           a suite of programs
-#   scripts/wine.sh --stop                  end the prefix's wineserver
+#   scripts/wine.sh [--dlls=FOLDERS] PROGRAM [ARGUMENT...]
+#                               run it; its exit code is the program's. The program finds
+#                               DLLs beside itself and in Windows' own folders, and with
+#                               --dlls also in FOLDERS (Linux folders, ':' between them), as
+#                               the build's emulator passes Qt's and the MinGW runtime's
+#                               (cmake/WindowsBuild.cmake), so that a build folder runs
+#                               without copies of them. Without it, nothing of the build is
+#                               on its path, as for an unpacked zip or an installed program.
+#   scripts/wine.sh --prefix    make the prefix ready, and nothing else
+#   scripts/wine.sh --start     the same, and start a wineserver that stays, for a suite of
+#                               programs
+#   scripts/wine.sh --wait      wait until every program of the prefix has ended (installers
+#                               start copies of themselves)
+#   scripts/wine.sh --stop      end the prefix's wineserver
+#   scripts/wine.sh --new       end it and remove the prefix: the next call makes a new one
+#   scripts/wine.sh --windows-path PATH
+#                               print the Linux PATH as a Windows program sees it, on drive Z:
 #
 # The prefix is $WINEPREFIX, else build/windows/wine. A new one is made once (wineboot),
 # quietly: no Mono or Gecko installer, no debug chatter. It gets Wine's Tahoma, which stands
 # in for "MS Shell Dlg" (Wine finds the system's other faces, Liberation Sans among them,
 # itself), and in its registry the font folder of Qt's offscreen platform, since Wine
-# passes no QT_* variable of ours to the program. Qt's and the MinGW runtime's DLLs are found through
-# WINEPATH, so a build folder runs without copies of them.
+# passes no QT_* variable of ours to the program.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,8 +35,9 @@ export WINEPREFIX=${WINEPREFIX:-$here/build/windows/wine}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export WINEARCH=win64
+unset WINEPATH
 
-# A Linux path as Wine's drive Z: shows it.
+# A Linux path as Wine's drive Z:, which holds the root of this machine, shows it.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 ready_prefix() {
@@ -76,21 +90,44 @@ case "${1:-}" in
     start_services
     exit 0
     ;;
+  --wait)
+    wineserver -w
+    exit 0
+    ;;
   --stop)
     wineserver -k 2>/dev/null || true
     exit 0
     ;;
-  '')
-    echo "usage: $0 PROGRAM [ARGUMENT...] | --prefix | --start | --stop" >&2
-    exit 2
+  --new)
+    if [ -d "$WINEPREFIX" ]; then
+      wineserver -k 2>/dev/null || true
+      rm -rf "$WINEPREFIX"
+    fi
+    exit 0
+    ;;
+  --windows-path)
+    windows_path "${2:?usage: $0 --windows-path PATH}"
+    echo
+    exit 0
+    ;;
+  --dlls=*)
+    folders=${1#--dlls=}
+    shift
+    path=()
+    IFS=: read -r -a dirs <<<"$folders"
+    for dir in "${dirs[@]}"; do
+      [ -n "$dir" ] && path+=("$(windows_path "$dir")")
+    done
+    WINEPATH=$(IFS=';' && echo "${path[*]}")
+    export WINEPATH
     ;;
 esac
+if [ $# -eq 0 ] || [[ $1 == --* ]]; then
+  echo "usage: $0 [--dlls=FOLDERS] PROGRAM [ARGUMENT...] | --prefix | --start | --wait" \
+    "| --stop | --new | --windows-path PATH" >&2
+  exit 2
+fi
 
 ready_prefix
-toolchain=${KESTAVO_WINDOWS_PREFIX:-$(bash "$here/scripts/windows-toolchain.sh" --prefix)}
-gcc_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
-WINEPATH="$(windows_path "$toolchain/bin");$(windows_path "$gcc_runtime")"
-WINEPATH+=";$(windows_path /usr/x86_64-w64-mingw32/lib)"
-export WINEPATH
 start_services
 exec "${as_user[@]}" wine "$@"

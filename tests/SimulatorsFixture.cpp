@@ -3,6 +3,7 @@
 
 #include "platform/Paths.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -35,6 +36,19 @@ const QStringList kPrefixSteamHome{
     ".wine/dosdevices/d: -> ~/Games",
     ".wine/dosdevices/z: -> /",
     kDriveDSim + kAircraft};
+QString UserCfg(const QString& packages)
+{
+    return QStringLiteral("Graphics {\r\n\tVersion 1.1.0\r\n\tFullScreen 1\r\n}\r\n"
+                          "Sound {\r\n\tMusic 0\r\n}\r\nInstalledPackagesPath \"%1\"\r\n")
+        .arg(packages);
+}
+
+const QString kProton2020 = QStringLiteral(".local/share/Steam/steamapps/compatdata/1250410/pfx");
+const QString kProton2024 = QStringLiteral(".local/share/Steam/steamapps/compatdata/2537590/pfx");
+const QString kSteamUserCfg2020 = QStringLiteral(
+    "/drive_c/users/steamuser/AppData/Roaming/Microsoft Flight Simulator/UserCfg.opt");
+const QString kSteamUserCfg2024 = QStringLiteral(
+    "/drive_c/users/steamuser/AppData/Roaming/Microsoft Flight Simulator 2024/UserCfg.opt");
 const QString kAircraftSim = QStringLiteral(".wine/drive_c/Brisk Wings");
 const QString kAircraftCfg = QStringLiteral("/Aircraft/Corvale Wide-Body/aircraft.cfg");
 
@@ -63,9 +77,14 @@ void SimulatorsFixture::Build(const QStringList& entries)
         QString path = entry;
         QString target;
         QString text;
+        bool utf16 = false;
         if (const qsizetype at = entry.indexOf(QStringLiteral(" -> ")); at >= 0) {
             path = entry.left(at);
             target = entry.mid(at + 4).replace(u'~', Home());
+        } else if (const qsizetype at = entry.indexOf(QStringLiteral(" :=utf16 ")); at >= 0) {
+            path = entry.left(at);
+            text = entry.mid(at + 9).replace(u'~', Home());
+            utf16 = true;
         } else if (const qsizetype at = entry.indexOf(QStringLiteral(" := ")); at >= 0) {
             path = entry.left(at);
             text = entry.mid(at + 4).replace(u'~', Home());
@@ -76,6 +95,10 @@ void SimulatorsFixture::Build(const QStringList& entries)
             QVERIFY2(QFile::link(target, full), qPrintable(full));
         else if (path.endsWith(u'/'))
             QVERIFY(QDir().mkpath(full));
+        else if (utf16)
+            WriteFile(full,
+                      QByteArray("\xff\xfe") +
+                          QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
         else
             WriteFile(full, text.toUtf8());
     }
@@ -87,4 +110,24 @@ QStringList SimulatorsFixture::InHome(const QStringList& paths) const
     for (const QString& path : paths)
         full.append(Home() + u'/' + path);
     return full;
+}
+
+QStringList SimulatorsFixture::ShownSideBar(QFileDialog& dialog)
+{
+    // A screen reader reads an entry's accessible text where it has one, else its name
+    // (Qt's item views); the side bar draws what it reads.
+    auto* sideBar = dialog.findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+    const QAbstractItemModel* model = sideBar ? sideBar->model() : nullptr;
+    if (!model)
+        return {QStringLiteral("no side bar")};
+    const QList<QUrl> urls = dialog.sidebarUrls();
+    QStringList shown;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        QString name = index.data(Qt::AccessibleTextRole).toString();
+        if (name.isEmpty())
+            name = index.data(Qt::DisplayRole).toString();
+        shown.append(urls.value(row).toLocalFile() + u'|' + name);
+    }
+    return shown;
 }

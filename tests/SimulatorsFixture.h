@@ -4,6 +4,7 @@
 #include "harness/AppFixture.h"
 
 #include <QByteArray>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,15 @@ extern const QString kPrefixSteam;
 extern const QString kPrefixSteamSim;
 extern const QString kDriveDSim;
 extern const QStringList kPrefixSteamHome;
+// The text of a UserCfg.opt naming `packages` (a Windows path) as its packages' folder,
+// with CR LF line ends.
+QString UserCfg(const QString& packages);
+// A Proton prefix of each edition of the current simulator (by its Steam game number), and
+// where its UserCfg.opt lies in it.
+extern const QString kProton2020;
+extern const QString kProton2024;
+extern const QString kSteamUserCfg2020;
+extern const QString kSteamUserCfg2024;
 // A simulator that keeps its aircraft in an Aircraft folder rather than in SimObjects.
 extern const QString kAircraftSim;
 extern const QString kAircraftCfg;
@@ -45,10 +55,13 @@ protected slots:
 protected:
     QString Home() const { return QFileInfo(home_->path()).canonicalFilePath(); }
     // Each entry a path in the home: "a/b/" a folder, "a/b" an empty file, "a := text" a
-    // file with that text, "a -> target" a symbolic link; "~" in a target or a text is the
-    // home.
+    // file with that text in UTF-8 ("a :=utf16 text" in UTF-16 LE with its byte-order
+    // mark), "a -> target" a symbolic link; "~" in a target or a text is the home.
     void Build(const QStringList& entries);
     QStringList InHome(const QStringList& paths) const;
+    // The side bar of `dialog` as a user and a screen reader meet it: each entry's folder
+    // and the name it is shown by, "folder|name".
+    static QStringList ShownSideBar(QFileDialog& dialog);
 
 private:
     std::unique_ptr<QTemporaryDir> home_;

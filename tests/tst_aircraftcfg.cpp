@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AircraftCfgFixture.h"
+#include "PackageFixture.h"
 #include "harness/FileFaults.h"
 #include "harness/SystemFiles.h"
 #include "model/AircraftCfgFile.h"
 #include "model/Globals.h"
+#include "model/PackageLayout.h"
 #include "model/SettingsFile.h"
 #include "platform/Conversions.h"
+#include "platform/FileAttributes.h"
 #include "platform/FileSystem.h"
 #include "platform/FileWrite.h"
 #include "platform/Paths.h"
@@ -45,7 +48,22 @@ private slots:
     void failingSync();
     void handEditedFiles_data();
     void handEditedFiles();
+    void packageSaves_data();
+    void packageSaves();
+    void packageRefusals_data();
+    void packageRefusals();
+    void failedListPutsTheFileBack_data();
+    void failedListPutsTheFileBack();
+    void listFaults_data();
+    void listFaults();
+    void listChangedMeanwhileKeepsTheChange();
+
+private:
+    QString Package() const { return WorkDir() + QStringLiteral("/Community/corvale-wide-body"); }
 };
+
+using Files = QMap<QString, QByteArray>;
+Q_DECLARE_METATYPE(Files)
 
 void TestAircraftCfg::updatesOnlyTheValue_data()
 {
@@ -663,6 +681,376 @@ void TestAircraftCfg::handEditedFiles()
             {ErrorBox(WithFullStop("Unable to write to " + QDir::toNativeSeparators(cfg_)))});
         QVERIFY(FolderSnapshot(WorkDir() + "/sim/Corvale") == before);
     }
+}
+
+void TestAircraftCfg::packageSaves_data()
+{
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<bool>("package");
+    QTest::addColumn<QString>("chosen");  // in the package
+    QTest::addColumn<QString>("written"); // in the package
+    QTest::addColumn<QByteArray>("from"); // the line of the written file a save replaces
+
+    const QString aircraft = AircraftFolder() + u'/';
+    const QString aircraftCfg = aircraft + QStringLiteral("aircraft.cfg");
+    const QString flightModel = aircraft + QStringLiteral("flight_model.cfg");
+    QTest::newRow("2020: flight_model.cfg beside aircraft.cfg")
+        << AircraftOf2020() << true << aircraftCfg << flightModel << kFlightModelLine;
+    Files ported = AircraftOf2020();
+    ported[aircraftCfg] = Fixture();
+    QTest::newRow("aircraft.cfg with the section, in a package")
+        << ported << true << aircraftCfg << aircraftCfg << kOldLine;
+    const QString common = aircraft + QStringLiteral("common/config/flight_model.cfg");
+    const QString preset = aircraft + QStringLiteral("presets/corvale/wb200/config/aircraft.cfg");
+    QTest::newRow("2024 modular: common/config/flight_model.cfg")
+        << ModularAircraftOf2024() << true << preset << common << kFlightModelLine;
+    QTest::newRow("modular, outside a package")
+        << ModularAircraftOf2024() << false << preset << common << kFlightModelLine;
+    Files otherCase;
+    const Files of2020 = AircraftOf2020();
+    for (auto it = of2020.cbegin(); it != of2020.cend(); ++it)
+        otherCase.insert(
+            QString(it.key())
+                .replace(QStringLiteral("aircraft.cfg"), QStringLiteral("AIRCRAFT.CFG"))
+                .replace(QStringLiteral("flight_model"), QStringLiteral("Flight_Model")),
+            it.value());
+    QTest::newRow("names in other letter case")
+        << otherCase << true << aircraft + QStringLiteral("AIRCRAFT.CFG")
+        << aircraft + QStringLiteral("Flight_Model.cfg") << kFlightModelLine;
+    Files noSection = AircraftOf2020();
+    noSection[flightModel] = "[VERSION]\r\nmajor = 1\r\nminor = 0\r\n";
+    QTest::newRow("flight_model.cfg without the section: aircraft.cfg gets it")
+        << noSection << true << aircraftCfg << aircraftCfg << QByteArray();
+}
+
+// A save writes the file that holds the aircraft's weight and changes nothing else: of that
+// file only the value, of the package's list only the size and date of the file's entry,
+// which then tell the file's true size and last write time.
+void TestAircraftCfg::packageSaves()
+{
+    QFETCH(Files, files);
+    QFETCH(bool, package);
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, from);
+    WritePackage(Package(), files, package);
+    const QString writtenPath = Package() + u'/' + written;
+    const QString layout = Package() + QStringLiteral("/layout.json");
+    QMap<QString, QByteArray> before = FolderSnapshot(Package());
+    before.remove(written);
+    before.remove(QStringLiteral("layout.json"));
+    Form1->Radio_lbs->SetChecked(true);
+    Choose(Package() + u'/' + chosen);
+
+    for (const QByteArray& zfw : {QByteArray("255733"), QByteArray("98765")}) {
+        Form1->edt_zfw->SetText(QString::fromLatin1(zfw));
+        Form1->BitBtn1->click();
+        ExpectBoxes({InfoBox(kRussianSaved)});
+        const QByteArray expected =
+            from.isEmpty()
+                ? files[written] + "[WEIGHT_AND_BALANCE]\r\nempty_weight=" + zfw + ".000000\r\n"
+            : from == kOldLine ? Replaced(files[written], from, "empty_weight = " + zfw + ".000000")
+                               : Replaced(files[written], from, FlightModelLineFor(zfw));
+        QCOMPARE(ReadFile(writtenPath), expected);
+        QCOMPARE(ModeOf(writtenPath), unsigned(0444));
+        QCOMPARE(ReadFile(writtenPath + QStringLiteral(".kestavo-original")), files[written]);
+        QCOMPARE(ReadAircraftCfgPath(), Package() + u'/' + chosen);
+
+        QMap<QString, QByteArray> after = FolderSnapshot(Package());
+        after.remove(written);
+        after.remove(written + QStringLiteral(".kestavo-original"));
+        after.remove(QStringLiteral("layout.json"));
+        QCOMPARE(after, before);
+        if (!package) {
+            QVERIFY(!QFile::exists(layout));
+            continue;
+        }
+        qint64 date = 0;
+        QVERIFY(LastWriteFileTime(NativePath(writtenPath), date));
+        QCOMPARE(date / 10000 * 10000, FileTimeToTheMillisecond(writtenPath));
+        QCOMPARE(ReadFile(layout),
+                 LayoutOf(WithRow(RowsOf(files), written, expected.size(), date)));
+    }
+}
+
+void TestAircraftCfg::packageRefusals_data()
+{
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<QByteArray>("layout"); // null: the true one
+    QTest::addColumn<bool>("readOnlyLayout");
+    QTest::addColumn<bool>("russian");
+    // %1: layout.json, %2: the file's path in the package, %3: the file
+    QTest::addColumn<QString>("message");
+
+    const Files aircraft = AircraftOf2020();
+    const QString flightModel = AircraftFolder() + QStringLiteral("/flight_model.cfg");
+    QList<LayoutRow> unlisted = RowsOf(aircraft);
+    unlisted.removeIf([&](const LayoutRow& row) { return row.path == flightModel; });
+    const QString notLoaded =
+        QStringLiteral("%2 is not listed in the package's list of files, %1: the simulator "
+                       "does not load this file. Nothing was written");
+    QTest::newRow("not listed") << aircraft << LayoutOf(unlisted) << false << false << notLoaded;
+    QTest::newRow("not listed, in Russian")
+        << aircraft << LayoutOf(unlisted) << false << true
+        << QStringLiteral("%2 не значится в списке файлов пакета %1: симулятор не загружает "
+                          "этот файл. Ничего не записано");
+    QTest::newRow("not JSON") << aircraft << QByteArray("{\"content\": [{\"path\": \"a\"}") << false
+                              << false
+                              << QStringLiteral("The package's list of files, %1, is not "
+                                                "readable JSON (unterminated array at byte "
+                                                "26). Nothing was written");
+    QTest::newRow("no list of files")
+        << aircraft << QByteArray("{\"content\": {}}") << false << false
+        << QStringLiteral("The package's list of files, %1, is not readable JSON (no "
+                          "\"content\" list of files). Nothing was written");
+    QTest::newRow("a size that is no number")
+        << aircraft
+        << LayoutOf(RowsOf(aircraft))
+               .replace(QByteArray::number(FlightModelCfg().size()) + ",",
+                        '"' + QByteArray::number(FlightModelCfg().size()) + "\",")
+        << false << false
+        << QStringLiteral("The package's list of files, %1, gives %2 no size or date as a "
+                          "number. Nothing was written");
+    QTest::newRow("over the size limit")
+        << aircraft << LayoutOf(RowsOf(aircraft)) + QByteArray(kLayoutSizeLimit, ' ') << false
+        << false
+        << QStringLiteral("The package's list of files, %1, is larger than 16 MB: Kestavo "
+                          "cannot read it. Nothing was written");
+    QTest::newRow("read-only layout.json")
+        << aircraft << QByteArray() << true << false
+        << QStringLiteral("The package's list of files, %1, cannot be written. Nothing was "
+                          "written");
+    Files binary = aircraft;
+    binary[flightModel] =
+        Replaced(FlightModelCfg(), "; lbs\r\n", QByteArray("; \0\x9c\x01\r\n", 7));
+    QTest::newRow("a file with a NUL byte")
+        << binary << QByteArray() << false << false
+        << QStringLiteral("%3 is not a text file (it holds a NUL byte; it may be encrypted), "
+                          "so Kestavo does not change it. Nothing was written");
+}
+
+// Whatever the package's list or the file cannot take is refused before anything is
+// written: every file keeps its bytes and mode, and no copy is made.
+void TestAircraftCfg::packageRefusals()
+{
+    QFETCH(Files, files);
+    QFETCH(QByteArray, layout);
+    QFETCH(bool, readOnlyLayout);
+    QFETCH(bool, russian);
+    QFETCH(QString, message);
+    LangRussian = russian;
+    LangEnglish = !russian;
+    WritePackage(Package(), files);
+    const QString layoutPath = Package() + QStringLiteral("/layout.json");
+    if (!layout.isNull())
+        WriteFile(layoutPath, layout);
+    if (readOnlyLayout)
+        SetMode(layoutPath, 0444);
+    const QString flightModel = AircraftFolder() + QStringLiteral("/flight_model.cfg");
+    const QMap<QString, QByteArray> before = FolderSnapshot(Package());
+    Form1->Radio_lbs->SetChecked(true);
+    Choose(Package() + u'/' + AircraftFolder() + QStringLiteral("/aircraft.cfg"));
+    Form1->edt_zfw->SetText(QStringLiteral("255733"));
+
+    Form1->BitBtn1->click();
+    message.replace(QStringLiteral("%1"), QDir::toNativeSeparators(layoutPath))
+        .replace(QStringLiteral("%2"), flightModel)
+        .replace(QStringLiteral("%3"), QDir::toNativeSeparators(Package() + u'/' + flightModel));
+    ExpectBoxes({ErrorBox(WithFullStop(message))});
+    QCOMPARE(FolderSnapshot(Package()), before);
+}
+
+void TestAircraftCfg::failedListPutsTheFileBack_data()
+{
+    QTest::addColumn<bool>("savedBefore");
+    QTest::newRow("first save") << false;
+    QTest::newRow("later save") << true;
+}
+
+// The file is written before its entry can tell its new size and time. When the list's
+// write fails after that, the file goes back as it was, and the error says so.
+void TestAircraftCfg::failedListPutsTheFileBack()
+{
+    QFETCH(bool, savedBefore);
+    const Files files = AircraftOf2020();
+    WritePackage(Package(), files);
+    const QString flightModel = AircraftFolder() + QStringLiteral("/flight_model.cfg");
+    const QString layout = Package() + QStringLiteral("/layout.json");
+    Form1->Radio_lbs->SetChecked(true);
+    Choose(Package() + u'/' + AircraftFolder() + QStringLiteral("/aircraft.cfg"));
+    if (savedBefore) {
+        Form1->edt_zfw->SetText(QStringLiteral("98765"));
+        Form1->BitBtn1->click();
+        ExpectBoxes({InfoBox(kRussianSaved)});
+    }
+    QMap<QString, QByteArray> before = FolderSnapshot(Package());
+    Form1->edt_zfw->SetText(QStringLiteral("255733"));
+    {
+        // Only the flush of the new list fails: it is the one file that begins so.
+        SetSyncCall([](const FileHandle& file) {
+            char start[12] = {};
+            qint64 done = 0;
+            if (ReadSome(file, 0, start, sizeof start, done) == 0 && done == sizeof start &&
+                QByteArrayView(start, sizeof start) == QByteArrayView("{\r\n  \"conten"))
+                return EIO;
+            return FlushFile(file);
+        });
+        const auto restore = qScopeGuard([] { SetSyncCall(nullptr); });
+        Form1->BitBtn1->click();
+    }
+    const QString shown = QDir::toNativeSeparators(Package() + u'/' + flightModel);
+    ExpectBoxes({ErrorBox("Unable to write to " + QDir::toNativeSeparators(layout) +
+                          ". Список файлов пакета не обновлён, поэтому " + shown +
+                          " возвращён в прежний вид.")});
+    QMap<QString, QByteArray> after = FolderSnapshot(Package());
+    if (!savedBefore) {
+        // The copy of the original is made before the write, and stays as it came.
+        QCOMPARE(ReadFile(Package() + u'/' + flightModel + QStringLiteral(".kestavo-original")),
+                 files[flightModel]);
+        after.remove(flightModel + QStringLiteral(".kestavo-original"));
+    }
+    QCOMPARE(after, before);
+
+    Form1->BitBtn1->click();
+    ExpectBoxes({InfoBox(kRussianSaved)});
+    const QByteArray expected =
+        Replaced(files[flightModel], kFlightModelLine, FlightModelLineFor("255733"));
+    QCOMPARE(ReadFile(Package() + u'/' + flightModel), expected);
+    qint64 date = 0;
+    QVERIFY(LastWriteFileTime(NativePath(Package() + u'/' + flightModel), date));
+    QCOMPARE(ReadFile(layout),
+             LayoutOf(WithRow(RowsOf(files), flightModel, expected.size(), date)));
+}
+
+void TestAircraftCfg::listFaults_data()
+{
+    QTest::addColumn<FileFault>("fault");
+    QTest::addColumn<QString>("error"); // empty: the save succeeds; %1: layout.json, %2: the file
+    const QString refused =
+        QStringLiteral("The package's list of files, %1, cannot be written. Nothing was written");
+    const QString unreadable =
+        QStringLiteral("The package's list of files, %1, cannot be read. Nothing was written");
+    const QString putBack = QStringLiteral("Unable to write to %1. The package's list of files "
+                                           "was not updated, so %2 was put back as it was");
+    const QMap<QString, QString> errors = {
+        {QStringLiteral("read-only file"), refused},
+        {QStringLiteral("read-only file in a folder without write permission"), refused},
+        {QStringLiteral("read-only file of another owner"), refused},
+        {QStringLiteral("symbolic link to a read-only file"), refused},
+        {QStringLiteral("unreadable file"), unreadable},
+        {QStringLiteral("symbolic link loop"), unreadable},
+        // Without a layout.json the folder is no package.
+        {QStringLiteral("full disk, new file"), QString()},
+        // The new list is as long as the old one.
+        {QStringLiteral("full disk"), QString()},
+        // The copy of the original is flushed first: without it nothing is written.
+        {QStringLiteral("failing sync"),
+         QStringLiteral("The copy of the original file, %2.kestavo-original, could not be "
+                        "made: Disk full. flight_model.cfg was not changed")},
+        {QStringLiteral("failing folder flush"),
+         QStringLiteral("The copy of the original file, %2.kestavo-original, could not be "
+                        "made: I/O error 5. flight_model.cfg was not changed")},
+        // Another program holds the list: its write fails after the file's.
+        {QStringLiteral("held open without share-delete"), putBack},
+        {QStringLiteral("held open by an editor"), putBack},
+    };
+    for (const FileFault& fault : StandardFileFaults() + MoreFileFaults()) {
+        if (!fault.keepsPath)
+            continue;
+        if (!errors.contains(fault.name))
+            qFatal("no expectation for the fault '%s'", qPrintable(fault.name));
+        QTest::addRow("%s", qPrintable(fault.name)) << fault << errors.value(fault.name);
+    }
+}
+
+// The package's list under each fault of the table that keeps its name: the save is refused
+// before anything is written, or the file goes back as it was; and once the fault is gone,
+// the program saves and the list is true.
+void TestAircraftCfg::listFaults()
+{
+    QFETCH(FileFault, fault);
+    QFETCH(QString, error);
+    LangRussian = 0;
+    LangEnglish = 1;
+    const Files files = AircraftOf2020();
+    WritePackage(Package(), files);
+    const QString flightModel = AircraftFolder() + QStringLiteral("/flight_model.cfg");
+    const QString flightModelPath = Package() + u'/' + flightModel;
+    const QString layout = Package() + QStringLiteral("/layout.json");
+    WriteSettings(SettingsWithPath(Package() + u'/' + AircraftFolder() + "/aircraft.cfg"));
+    Form1->edt_zfw->SetText(QStringLiteral("255733"));
+    const QByteArray expected =
+        Replaced(files[flightModel], kFlightModelLine, FlightModelLineFor("255733"));
+    QMap<QString, QByteArray> before = FolderSnapshot(Package());
+    const bool ran = RunUnderFault(fault, layout, [](const QString&) { Save(); });
+    if (!ran)
+        return;
+    if (error.isEmpty()) {
+        ExpectBoxes({InfoBox(kEnglishSaved)});
+        QCOMPARE(ReadFile(flightModelPath), expected);
+    } else {
+        error.replace(QStringLiteral("%1"), QDir::toNativeSeparators(layout))
+            .replace(QStringLiteral("%2"), QDir::toNativeSeparators(flightModelPath));
+        ExpectBoxes({ErrorBox(WithFullStop(error))});
+        QMap<QString, QByteArray> after = FolderSnapshot(Package());
+        const QByteArray kept = after.take(flightModel + QStringLiteral(".kestavo-original"));
+        before.remove(flightModel + QStringLiteral(".kestavo-original"));
+        QVERIFY(kept.isEmpty() || kept.endsWith(": " + files[flightModel]));
+        QCOMPARE(after, before);
+    }
+
+    if (!QFile::exists(layout))
+        return; // the fault took the list away: there is no package to keep true
+    Save();
+    ExpectBoxes({InfoBox(kEnglishSaved)});
+    QCOMPARE(ReadFile(flightModelPath), expected);
+    qint64 date = 0;
+    QVERIFY(LastWriteFileTime(NativePath(flightModelPath), date));
+    QCOMPARE(ReadFile(layout),
+             LayoutOf(WithRow(RowsOf(files), flightModel, expected.size(), date)));
+}
+
+namespace {
+// The list that another program changes while a save is under way, and its change.
+QString changedList;
+QByteArray changedListBytes;
+} // namespace
+
+// Another program (a second copy saving another aircraft of the package) changes the list
+// while the file is written: its change stays, and the file's entry is true too.
+void TestAircraftCfg::listChangedMeanwhileKeepsTheChange()
+{
+    const Files files = AircraftOf2020();
+    WritePackage(Package(), files);
+    const QString flightModel = AircraftFolder() + QStringLiteral("/flight_model.cfg");
+    const QString engines = AircraftFolder() + QStringLiteral("/engines.cfg");
+    changedList = Package() + QStringLiteral("/layout.json");
+    // Shorter numbers, so that every entry after it moves.
+    const QList<LayoutRow> theirs = WithRow(RowsOf(files), engines, 5, 6);
+    changedListBytes = LayoutOf(theirs);
+    WriteSettings(SettingsWithPath(Package() + u'/' + AircraftFolder() + "/aircraft.cfg"));
+    Form1->edt_zfw->SetText(QStringLiteral("255733"));
+    {
+        // While the new flight_model.cfg is flushed.
+        SetSyncCall([](const FileHandle& file) {
+            char start[9] = {};
+            qint64 done = 0;
+            if (ReadSome(file, 0, start, sizeof start, done) == 0 && done == sizeof start &&
+                QByteArrayView(start, sizeof start) == QByteArrayView("[VERSION]") &&
+                AppFixture::ReadFile(changedList) != changedListBytes)
+                AppFixture::WriteFile(changedList, changedListBytes);
+            return FlushFile(file);
+        });
+        const auto restore = qScopeGuard([] { SetSyncCall(nullptr); });
+        Save();
+    }
+    ExpectBoxes({InfoBox(kRussianSaved)});
+    const QByteArray expected =
+        Replaced(files[flightModel], kFlightModelLine, FlightModelLineFor("255733"));
+    QCOMPARE(ReadFile(Package() + u'/' + flightModel), expected);
+    qint64 date = 0;
+    QVERIFY(LastWriteFileTime(NativePath(Package() + u'/' + flightModel), date));
+    QCOMPARE(ReadFile(changedList), LayoutOf(WithRow(theirs, flightModel, expected.size(), date)));
 }
 
 QTEST_MAIN(TestAircraftCfg)

@@ -4,12 +4,14 @@
 // the exchange of two names (renameat2) with a folder flush that fails after it.
 #include "AircraftCfgFixture.h"
 #include "harness/FileFaults.h"
-#include "harness/FileFaultsPosix.h"
+#include "harness/FileFaults_posix.h"
 #include "harness/SystemFiles.h"
 #include "model/Globals.h"
 #include "model/SettingsFile.h"
+#include "platform/FileAttributes.h"
 #include "platform/FileSystem.h"
 #include "platform/FileWrite.h"
+#include "platform/Paths.h"
 #include "ui/form1/Unit1.h"
 
 #include <QDir>
@@ -18,6 +20,8 @@
 #include <QTest>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 class TestAircraftCfgPosix : public AircraftCfgFixture {
@@ -29,7 +33,36 @@ private slots:
     void failedSaveKeepsTheReadOnlyState();
     void folderFlushFailsAfterTheRename_data();
     void folderFlushFailsAfterTheRename();
+    void lastWriteTimeInFullPrecision_data();
+    void lastWriteTimeInFullPrecision();
 };
+
+void TestAircraftCfgPosix::lastWriteTimeInFullPrecision_data()
+{
+    QTest::addColumn<qint64>("seconds"); // since 1970
+    QTest::addColumn<long>("nanoseconds");
+    QTest::addColumn<qint64>("fileTime");
+    QTest::newRow("the Unix epoch") << qint64(0) << 0L << qint64(116444736000000000);
+    QTest::newRow("nanoseconds cut to ticks")
+        << qint64(1700000000) << 123456789L << qint64(133444736001234567);
+    QTest::newRow("before 1970") << qint64(-1) << 500000000L << qint64(116444735995000000);
+}
+
+// A layout.json entry holds the file's last write time to the 100 ns tick, as Windows keeps
+// it: nothing of the time may be rounded away.
+void TestAircraftCfgPosix::lastWriteTimeInFullPrecision()
+{
+    QFETCH(qint64, seconds);
+    QFETCH(long, nanoseconds);
+    WriteFile(cfg_, "x");
+    const struct timespec times[2] = {{time_t(seconds), nanoseconds},
+                                      {time_t(seconds), nanoseconds}};
+    QCOMPARE(::utimensat(AT_FDCWD, NativePath(cfg_).constData(), times, 0), 0);
+    qint64 fileTime = 0;
+    QVERIFY(LastWriteFileTime(NativePath(cfg_), fileTime));
+    QTEST(fileTime, "fileTime");
+    QVERIFY(!LastWriteFileTime(NativePath(cfg_ + QStringLiteral(".missing")), fileTime));
+}
 
 void TestAircraftCfgPosix::symbolicLinkStaysALink()
 {

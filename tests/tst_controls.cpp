@@ -4,6 +4,7 @@
 #include "controls/Guard.h"
 #include "controls/Label.h"
 #include "controls/RadioButton.h"
+#include "controls/ScreenFit.h"
 #include "controls/ScrollBar.h"
 #include "harness/AppFixture.h"
 #include "model/Globals.h"
@@ -15,7 +16,9 @@
 #include <QScreen>
 #include <QTest>
 
+#include <cmath>
 #include <limits>
+#include <optional>
 
 class TestControls : public AppFixture {
     Q_OBJECT
@@ -43,6 +46,10 @@ private slots:
     void editRewriteAfterTheUser_data();
     void editRewriteAfterTheUser();
     void bitBtnGlyphAndDefault();
+    void startScale_data();
+    void startScale();
+    void fitScaleToScreen_data();
+    void fitScaleToScreen();
 };
 
 // Each row: a start (min 0, max, position), one assignment, and what must follow.
@@ -694,6 +701,99 @@ void TestControls::bitBtnGlyphAndDefault()
     QVERIFY(PressDefaultButton(nullptr, {&ok, &yes}));
     QVERIFY(PressDefaultButton(&retry, {&ok, &yes})); // a focused button takes Enter itself
     QCOMPARE(pressed, QStringList({"yes", "ok"}));
+}
+
+// The main window's contents at 96 dpi (client area and menu bar) on screens of today,
+// each with the frame its system gives a fixed-size window at that dpi.
+void TestControls::startScale_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QSize>("workArea");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<double>("scale");
+    // Worked out for contents of 519 x 658.
+    QTest::newRow("100 %, 1920x1040: fits") << 96 << QSize(1920, 1040) << QSize(6, 29) << 1.0;
+    QTest::newRow("150 %, 1920x1080 less a task bar of 72: too high, 1.46")
+        << 144 << QSize(1920, 1008) << QSize(9, 45) << 1.46;
+    QTest::newRow("150 %, exactly high enough: its own")
+        << 144 << QSize(1920, 987 + 45) << QSize(9, 45) << 1.5;
+    QTest::newRow("150 %, a pixel short: 1.49")
+        << 144 << QSize(1920, 987 + 45 - 1) << QSize(9, 45) << 1.49;
+    QTest::newRow("125 %, 1366x728: too high, 1.05")
+        << 120 << QSize(1366, 728) << QSize(8, 37) << 1.05;
+    QTest::newRow("250 %, 2560x1400: too high, 2.03")
+        << 240 << QSize(2560, 1400) << QSize(14, 60) << 2.03;
+    QTest::newRow("200 %, 3840x2100: fits") << 192 << QSize(3840, 2100) << QSize(12, 50) << 2.0;
+    QTest::newRow("150 %, a narrow column: the width decides")
+        << 144 << QSize(600, 2000) << QSize(10, 40) << 1.13;
+    QTest::newRow("100 %, no frame, exactly the design") << 96 << QSize(519, 658) << QSize() << 1.0;
+    QTest::newRow("100 %, 320x240: never below a half")
+        << 96 << QSize(320, 240) << QSize(6, 29) << 0.5;
+    QTest::newRow("150 %, free area unknown: its own") << 144 << QSize() << QSize(9, 45) << 1.5;
+}
+
+void TestControls::startScale()
+{
+    QFETCH(int, dpi);
+    QFETCH(QSize, workArea);
+    QFETCH(QSize, frame);
+    const QSize design(519, 658);
+    ScreenFacts screen;
+    screen.workArea = QRect(QPoint(0, 40), workArea);
+    screen.dpi = dpi;
+    screen.frame = frame;
+    const double scale = StartScale(design, screen);
+    QTEST(scale, "scale");
+    if (scale > 0.5 && !workArea.isEmpty()) { // what it promises: it fits, frame and all
+        QVERIFY(std::ceil(design.height() * scale) + frame.height() <= workArea.height());
+        QVERIFY(std::ceil(design.width() * scale) + frame.width() <= workArea.width());
+    }
+}
+
+// Qt's factor is set only where the window would not fit, and never over the user's own.
+void TestControls::fitScaleToScreen_data()
+{
+    QTest::addColumn<QByteArray>("userVariable");
+    QTest::addColumn<bool>("screenKnown");
+    QTest::addColumn<int>("workHeight");
+    QTest::addColumn<QByteArray>("factor"); // QT_SCALE_FACTOR afterwards, "" for unset
+    QTest::newRow("too high: 1.46 of 1.5")
+        << QByteArray() << true << 1008 << QByteArray("0.973333");
+    QTest::newRow("fits: unset") << QByteArray() << true << 1040 << QByteArray();
+    QTest::newRow("no screen known: unset") << QByteArray() << false << 1008 << QByteArray();
+    QTest::newRow("the user's QT_SCALE_FACTOR stands")
+        << QByteArray("QT_SCALE_FACTOR") << true << 1008 << QByteArray("1.25");
+    QTest::newRow("the user's QT_SCREEN_SCALE_FACTORS stands")
+        << QByteArray("QT_SCREEN_SCALE_FACTORS") << true << 1008 << QByteArray();
+    QTest::newRow("the user's QT_ENABLE_HIGHDPI_SCALING stands")
+        << QByteArray("QT_ENABLE_HIGHDPI_SCALING") << true << 1008 << QByteArray();
+}
+
+void TestControls::fitScaleToScreen()
+{
+    QFETCH(QByteArray, userVariable);
+    QFETCH(bool, screenKnown);
+    QFETCH(int, workHeight);
+    const QByteArray before = qgetenv("QT_SCALE_FACTOR");
+    const bool wasSet = qEnvironmentVariableIsSet("QT_SCALE_FACTOR");
+    qunsetenv("QT_SCALE_FACTOR");
+    if (!userVariable.isEmpty())
+        qputenv(userVariable.constData(), "1.25");
+    ScreenFacts screen;
+    screen.workArea = QRect(0, 0, 1920, workHeight);
+    screen.dpi = 144;
+    screen.frame = QSize(9, 45);
+    FitScaleToScreen(QSize(519, 658),
+                     screenKnown ? std::optional<ScreenFacts>(screen) : std::nullopt);
+    const QByteArray after =
+        qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qgetenv("QT_SCALE_FACTOR") : QByteArray();
+    if (!userVariable.isEmpty())
+        qunsetenv(userVariable.constData());
+    if (wasSet)
+        qputenv("QT_SCALE_FACTOR", before);
+    else
+        qunsetenv("QT_SCALE_FACTOR");
+    QTEST(after, "factor");
 }
 
 QTEST_MAIN(TestControls)

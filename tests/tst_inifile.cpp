@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "IniFileFixture.h"
 #include "harness/FileFaults.h"
 #include "harness/SystemFiles.h"
 #include "model/IniFile.h"
@@ -10,23 +11,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
 #include <climits>
-#include <memory>
 
-namespace {
-const QString kDefault = QStringLiteral("<default>");
-} // namespace
-
-class TestIniFile : public QObject {
+class TestIniFile : public IniFileFixture {
     Q_OBJECT
 
 private slots:
-    void init();
-
     void readString_data();
     void readString();
     void lineEnds_data();
@@ -54,18 +47,7 @@ private slots:
 
     void fileErrorMessages_data();
     void fileErrorMessages();
-
-private:
-    QString Path(const QString& name) const { return dir_->filePath(name); }
-
-    std::unique_ptr<QTemporaryDir> dir_;
 };
-
-void TestIniFile::init()
-{
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-}
 
 void TestIniFile::readString_data()
 {
@@ -401,7 +383,7 @@ void TestIniFile::faults()
 
     const QString file = Path("Kestavo.ini");
     WriteBytes(file, "[Settings]\r\nperson=95\r\nbag=20\r\n");
-    const QMap<QString, QByteArray> before = FolderSnapshot(dir_->path());
+    const QMap<QString, QByteArray> before = FolderSnapshot(Folder());
     QString path;
     QString message;
     const bool ran = RunUnderFault(fault, file, [&](const QString& target) {
@@ -415,7 +397,7 @@ void TestIniFile::faults()
     if (!ran)
         return;
     QCOMPARE(message, "Unable to write to " + QDir::toNativeSeparators(path));
-    QCOMPARE(FolderSnapshot(dir_->path()), before);
+    QCOMPARE(FolderSnapshot(Folder()), before);
 
     // Once the fault is gone, the same write goes through.
     IniFile ini(file);
@@ -463,7 +445,7 @@ void TestIniFile::replacementKeepsIdentity()
     QFETCH(FileFault, fault);
     const QString file = Path("load.ksv");
     WriteBytes(file, "[Pax]\r\nFirst=1\r\n");
-    const QStringList entries = QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden);
+    const QStringList entries = QDir(Folder()).entryList(QDir::Files | QDir::Hidden);
     QByteArray before;
     QByteArray after;
     QString message;
@@ -481,7 +463,7 @@ void TestIniFile::replacementKeepsIdentity()
     QCOMPARE(message, QString());
     QCOMPARE(ReadBytes(file), "[Pax]\r\nFirst=10\r\n");
     QCOMPARE(after, before);
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), entries);
+    QCOMPARE(QDir(Folder()).entryList(QDir::Files | QDir::Hidden), entries);
 }
 
 void TestIniFile::writeInPlace_data()
@@ -546,7 +528,7 @@ void TestIniFile::staleTemporariesGo()
 
     QStringList expected = kept + QStringList{QStringLiteral("a.ini")};
     expected.sort();
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    QCOMPARE(QDir(Folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
     QCOMPARE(ReadBytes(file), "[S]\r\nk=2\r\n");
 }
 

@@ -2,8 +2,9 @@
 // The INI file's writes where only POSIX can arrange the fault: permission bits that bind
 // root once its capabilities are dropped, symbolic links, owners, a file size limit that
 // kills, and the guards of the fault table themselves.
+#include "IniFileFixture.h"
 #include "harness/FileFaults.h"
-#include "harness/FileFaultsPosix.h"
+#include "harness/FileFaults_posix.h"
 #include "model/IniFile.h"
 #include "platform/Paths.h"
 
@@ -11,12 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
 #include <fcntl.h>
-#include <memory>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -30,16 +29,12 @@ struct stat StatOf(const QString& path)
     ::stat(NativePath(path).constData(), &st);
     return st;
 }
-
-const QString kDefault = QStringLiteral("<default>");
 } // namespace
 
-class TestIniFilePosix : public QObject {
+class TestIniFilePosix : public IniFileFixture {
     Q_OBJECT
 
 private slots:
-    void init();
-
     void unreadableFileReadsDefaults_data();
     void unreadableFileReadsDefaults();
     void symbolicLinkKeepsTargetAndOwner();
@@ -47,18 +42,7 @@ private slots:
     void lockedFolderIsWrittenInPlace();
     void killDuringWriteInPlace();
     void faultGuardsWork();
-
-private:
-    QString Path(const QString& name) const { return dir_->filePath(name); }
-
-    std::unique_ptr<QTemporaryDir> dir_;
 };
-
-void TestIniFilePosix::init()
-{
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-}
 
 void TestIniFilePosix::unreadableFileReadsDefaults_data()
 {
@@ -79,7 +63,7 @@ void TestIniFilePosix::unreadableFileReadsDefaults()
     QFETCH(bool, noPermission);
 
     if (folder)
-        QVERIFY(QDir(dir_->path()).mkdir(name));
+        QVERIFY(QDir(Folder()).mkdir(name));
     if (noPermission) {
         WriteBytes(Path(name), "[S]\r\nk=1\r\nn=2\r\n");
         QVERIFY(QFile::setPermissions(Path(name), QFile::WriteOwner));
@@ -94,7 +78,7 @@ void TestIniFilePosix::unreadableFileReadsDefaults()
 
 void TestIniFilePosix::symbolicLinkKeepsTargetAndOwner()
 {
-    QVERIFY(QDir(dir_->path()).mkdir("sim"));
+    QVERIFY(QDir(Folder()).mkdir("sim"));
     const QString target = Path("sim/AirCraft.cfg");
     WriteBytes(target, "[WEIGHT_AND_BALANCE]\r\nempty_weight=1.000000\r\n");
     QVERIFY(::chmod(NativePath(target).constData(), 0640) == 0);
@@ -135,8 +119,8 @@ void TestIniFilePosix::lockedFolderIsWrittenInPlace()
     const QString file = Path("a.ini");
     WriteBytes(file, old);
     const ino_t inode = StatOf(file).st_ino;
-    QVERIFY(::chmod(NativePath(dir_->path()).constData(), 0500) == 0);
-    const auto unlock = qScopeGuard([&] { ::chmod(NativePath(dir_->path()).constData(), 0700); });
+    QVERIFY(::chmod(NativePath(Folder()).constData(), 0500) == 0);
+    const auto unlock = qScopeGuard([&] { ::chmod(NativePath(Folder()).constData(), 0700); });
     QString message;
     {
         const DacOverrideDropped dropped;
@@ -162,8 +146,8 @@ void TestIniFilePosix::killDuringWriteInPlace()
     const QByteArray old = "[S]\r\nk=" + QByteArray(4000, 'o') + "\r\n";
     const QString file = Path("a.ini");
     WriteBytes(file, old);
-    QVERIFY(::chmod(NativePath(dir_->path()).constData(), 0500) == 0);
-    const auto unlock = qScopeGuard([&] { ::chmod(NativePath(dir_->path()).constData(), 0700); });
+    QVERIFY(::chmod(NativePath(Folder()).constData(), 0500) == 0);
+    const auto unlock = qScopeGuard([&] { ::chmod(NativePath(Folder()).constData(), 0700); });
     {
         const DacOverrideDropped dropped;
         if (!PermissionsEnforced())

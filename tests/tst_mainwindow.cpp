@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/FileDialog.h"
+#include "controls/FileDialogSettings.h"
 #include "harness/AppFixture.h"
 #include "harness/Widgets.h"
 #include "model/Globals.h"
 #include "pictures/PictureLibrary.h"
 #include "platform/AppError.h"
+#include "ui/StartScale.h"
 #include "ui/Startup.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -151,6 +153,10 @@ void TestMainWindow::window()
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QCOMPARE(Form1->centralwidget->size(), QSize(519, 632));
     QVERIFY(Form1->MainMenu1->geometry().bottom() < Form1->centralwidget->geometry().top());
+    // The size the start-up scale is chosen for, before the window exists, holds it whole.
+    QCOMPARE(Form1->width(), MainFormDesignSize().width());
+    QVERIFY2(Form1->height() <= MainFormDesignSize().height(),
+             qPrintable(QString::number(Form1->height())));
     QVERIFY(!Form1->MainMenu1->font().bold());
     QVERIFY(!(Form1->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(Form1->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -296,6 +302,34 @@ void TestMainWindow::fileDialogSettings()
     QCOMPARE(Form1->OpenDialog1->fileMode(), QFileDialog::ExistingFile);
     QCOMPARE(Form1->SaveDialog1->acceptMode(), QFileDialog::AcceptSave);
     QVERIFY(!Form1->SaveDialog1->testOption(QFileDialog::DontConfirmOverwrite));
+
+    // What the system's own dialog is told (Windows): the same rules, the filter as the
+    // system writes it, the last file chosen, and for opening the side bar's places.
+    const FileDialogSettings open = SettingsOf(*Form1->OpenDialog1);
+    const FileDialogSettings save = SettingsOf(*Form1->SaveDialog1);
+    const QList<std::pair<QString, QString>> filters = {{"Kestavo's files", "*.ksv"}};
+    QCOMPARE(open.filters, filters);
+    QCOMPARE(save.filters, filters);
+    QCOMPARE(open.defaultExtension, QStringLiteral("ksv"));
+    QCOMPARE(save.defaultExtension, QStringLiteral("ksv"));
+    QVERIFY(!open.save && open.fileMustExist && !open.overwritePrompt);
+    QVERIFY(save.save && !save.fileMustExist && save.overwritePrompt);
+    QVERIFY(save.places.isEmpty());
+    Form1->OpenDialog1->SetPlaces({{WorkDir(), QStringLiteral("Work (test)")}});
+    const FileDialogSettings withPlace = SettingsOf(*Form1->OpenDialog1);
+    QCOMPARE(withPlace.places.size(), 1);
+    QCOMPARE(withPlace.places[0].path, WorkDir());
+    // Shown again, it opens at the file chosen last time, as the system's dialog is told.
+    QDir(WorkDir()).mkpath(QStringLiteral("loads"));
+    const QString chosen = WorkDir() + QStringLiteral("/loads/load.ksv");
+    WriteFile(chosen, "");
+    FileDialogSettings shown;
+    dialogs.inspectFileDialog = [&](QFileDialog& d) { shown = SettingsOf(d); };
+    dialogs.fileAnswers = {chosen, QString()};
+    QVERIFY(Form1->SaveDialog1->Execute());
+    QVERIFY(!Form1->SaveDialog1->Execute());
+    QCOMPARE(shown.folder, QFileInfo(chosen).absolutePath());
+    QCOMPARE(shown.fileName, QStringLiteral("load.ksv"));
 }
 
 void TestMainWindow::openDialogRemembersLastFileAndMovesCurrentDirectory()

@@ -10,6 +10,10 @@ played by the root window's _NET_WORKAREA, where Qt reads the free area. The pro
 started with Qt's own -platform and -display options and no $DISPLAY, which shows that
 they still reach Qt.
 
+The window inside the screen: where the desktop's scale (Xft.dpi, with no QT_SCALE_FACTOR
+of the user's) makes the window taller than the free area, it starts at the largest scale
+that fits, and centred; where it fits, it keeps the size of that scale.
+
 Usage: tst_placement.py <the Kestavo executable>
 """
 
@@ -31,6 +35,13 @@ CASES = [
     ("too high at 2x: top on the screen, centred across", 2, None),
     ("too high at 2x, a panel at the top: just below it", 2, (0, 40, 1600, 960)),
     ("too wide and high at 4x, a panel on the left: just beside it", 4, (64, 0, 1536, 1000)),
+]
+# name, the desktop's Xft.dpi, the free area, whether the window fits at that dpi's scale
+SCALED_CASES = [
+    ("150 %, fits the whole screen: its own size", 144, None, True),
+    ("150 %, a panel of 80 at the bottom: scaled down to fit", 144, (0, 0, 1600, 920), False),
+    ("200 %, a panel of 40 at the top: scaled down to fit", 192, (0, 40, 1600, 960), False),
+    ("100 %, a small free area: fits, its own size", 96, (0, 0, 800, 700), True),
 ]
 
 
@@ -71,25 +82,59 @@ def expected_start(start, size, free_start, free_size, slack):
     return start == free_start
 
 
-def check(executable, home, display, name, scale, area):
+def set_dpi(dpi):
+    x11("xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
+        f"Xft.dpi:\t{dpi}\n")
+
+
+def start_window(executable, home, display, scale, area):
+    """The main window's geometry with the given QT_SCALE_FACTOR (None: not set) and free
+    area, and what the program wrote."""
     set_free_area(area)
-    env = dict(os.environ, QT_SCALE_FACTOR=str(scale), XDG_CONFIG_HOME=home,
-               XDG_RUNTIME_DIR=home, LC_ALL="C.UTF-8")
-    for unset in ("DISPLAY", "QT_QPA_PLATFORM", "QT_SCREEN_SCALE_FACTORS"):
+    env = dict(os.environ, XDG_CONFIG_HOME=home, XDG_RUNTIME_DIR=home, LC_ALL="C.UTF-8")
+    for unset in ("DISPLAY", "QT_QPA_PLATFORM", "QT_SCREEN_SCALE_FACTORS", "QT_SCALE_FACTOR"):
         env.pop(unset, None)
+    if scale is not None:
+        env["QT_SCALE_FACTOR"] = str(scale)
     process = subprocess.Popen([executable, "-platform", "xcb", "-display", display], env=env,
                                cwd=home, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     try:
-        x, y, width, height = window_geometry(process)
+        geometry = window_geometry(process)
     finally:
         process.terminate()
         output = process.communicate(timeout=WAIT)[0].decode(errors="replace")
+    return geometry, output
+
+
+def check(executable, home, display, name, scale, area):
+    (x, y, width, height), output = start_window(executable, home, display, scale, area)
     free = area or (0, 0, *SCREEN)
     seen = f"{name}: window at {x},{y} sized {width}x{height}, free area {free}\n{output}"
     # One pixel of the scaled window is `scale` pixels of the screen.
     assert expected_start(x, width, free[0], free[2], scale), seen
     assert expected_start(y, height, free[1], free[3], scale), seen
     print(f"ok: {name} ({x},{y} {width}x{height})")
+
+
+def check_scaled(executable, home, display, name, dpi, area, fits):
+    set_dpi(dpi)
+    # The window at the desktop's own scale, as the user's QT_SCALE_FACTOR=1 keeps it.
+    (_, _, own_width, own_height), _ = start_window(executable, home, display, 1, None)
+    (x, y, width, height), output = start_window(executable, home, display, None, area)
+    free = area or (0, 0, *SCREEN)
+    seen = (f"{name}: window at {x},{y} sized {width}x{height} ({own_width}x{own_height} at "
+            f"the desktop's scale), free area {free}\n{output}")
+    if fits:
+        assert (width, height) == (own_width, own_height), seen
+    else:
+        # Inside the free area, and not much smaller than it: the largest scale that fits,
+        # within the room kept for the menu bar and the hundredths the scale is cut to.
+        assert own_height > free[3] and free[3] * 0.96 <= height <= free[3], seen
+        # Scaled as a whole: the same shape, to a pixel or two of rounding.
+        assert abs(width / height - own_width / own_height) < 0.005, seen
+    assert expected_start(x, width, free[0], free[2], 2), seen
+    assert expected_start(y, height, free[1], free[3], 2), seen
+    print(f"ok: {name} ({x},{y} {width}x{height}; {own_width}x{own_height} at its own scale)")
 
 
 def main():
@@ -106,10 +151,14 @@ def main():
             os.chmod(home, 0o700)  # a runtime folder Qt accepts
             for name, scale, area in CASES:
                 check(os.path.abspath(sys.argv[1]), home, display, name, scale, area)
+            for name, dpi, area, fits in SCALED_CASES:
+                check_scaled(os.path.abspath(sys.argv[1]), home, display, name, dpi, area,
+                             fits)
     finally:
         signal.alarm(0)
         desktop.stop()
-    print("PASS: the main window opens centred, or with its top-left corner on the screen")
+    print("PASS: the main window opens centred, or with its top-left corner on the screen; "
+          "where the desktop's scale is too large for the screen, at the largest that fits")
     return 0
 
 

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "harness/AppFixture.h"
+#include "ReportFixture.h"
 #include "harness/FileFaults.h"
 #include "model/Globals.h"
 #include "model/ReportFile.h"
-#include "platform/Clock.h"
 #include "ui/form1/Unit1.h"
 
 #include <QDir>
@@ -13,65 +12,23 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <ctime>
-
 // The button end to end: the values it gathers from the window, the report's language and
-// unit it picks, the files and boxes. The report's format is the model's (tst_reportfile).
-class TestReport : public AppFixture {
+// unit it picks, the files and boxes, the faults of the shared table. The report's format is
+// the model's (tst_reportfile).
+class TestReport : public ReportFixture {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
     void oneReport_data();
     void oneReport();
     void unitFlags_data();
     void unitFlags();
     void reportLandsInTheFolderOfTheLastChosenFile();
     void workedExample();
+    void faults_data();
+    void faults();
 };
 
-Q_DECLARE_METATYPE(ReportLanguage)
-Q_DECLARE_METATYPE(ReportUnit)
-
 namespace {
-const QString kRussianSaved = QStringLiteral("Отчет сохранен под именем report.txt ");
-const QString kEnglishSaved = QStringLiteral("The report is save under a name report.txt ");
-
-// 2024-03-05 14:07:09 UTC.
-constexpr std::time_t kMoment = 1709647629;
-
-// Distinct texts in every reported field, and another in the one that is not reported.
-void FillSheet()
-{
-    TForm1& f = *Form1;
-    f.edt_pax->SetText(QStringLiteral("207"));
-    f.edt_pax_weight->SetText(QStringLiteral("16560"));
-    f.edt_pax_cargo->SetText(QStringLiteral("4140"));
-    f.edt_cargo_ves->SetText(QStringLiteral("15000"));
-    f.edt_fuel_ves->SetText(QStringLiteral("60000"));
-    f.edt_weight->SetText(QStringLiteral("35700"));
-    f.edt_mtow->SetText(QStringLiteral("177700"));
-    f.edt_zfw->SetText(QStringLiteral("117700"));
-    f.edt->SetText(QStringLiteral("185300"));
-}
-
-// What a report of FillSheet's fields states.
-ReportSheet FilledSheet(bool threeClass, bool overweight)
-{
-    return {
-        .threeClass = threeClass,
-        .overweight = overweight,
-        .passengers = QStringLiteral("207"),
-        .passengerWeight = QStringLiteral("16560"),
-        .baggage = QStringLiteral("4140"),
-        .cargo = QStringLiteral("15000"),
-        .fuel = QStringLiteral("60000"),
-        .payload = QStringLiteral("35700"),
-        .tow = QStringLiteral("177700"),
-        .zfw = QStringLiteral("117700"),
-    };
-}
-
 // What one report of `sheet` adds to the report file, at the test's clock: the model's
 // bytes, written in a folder of their own (tst_reportfile holds them to the letter).
 QByteArray ExpectedReport(ReportLanguage language, ReportUnit unit, const ReportSheet& sheet)
@@ -83,42 +40,7 @@ QByteArray ExpectedReport(ReportLanguage language, ReportUnit unit, const Report
     AppendReport(language, unit, sheet);
     return AppFixture::ReadFile(QStringLiteral("report.txt"));
 }
-
-// The program's flags a report reads.
-struct Flags {
-    bool russian, english, kg, threeClass, overweight;
-};
-
-void SetFlags(const Flags& flags)
-{
-    LangRussian = flags.russian;
-    LangEnglish = flags.english;
-    UnitKg = flags.kg;
-    UnitLbs = !flags.kg;
-    LayoutThreeClass = flags.threeClass;
-    LayoutTwoClass = !flags.threeClass;
-    Overweight = flags.overweight;
-}
-
-constexpr Flags kRussianKgThreeClass = {
-    .russian = true, .english = false, .kg = true, .threeClass = true, .overweight = false};
 } // namespace
-
-Q_DECLARE_METATYPE(Flags)
-
-void TestReport::init()
-{
-    AppFixture::init();
-    SetClockForTests([] { return kMoment; });
-    SetClockTextsForTests(QStringLiteral("05.03.2024"), QStringLiteral("14:07:09"));
-}
-
-void TestReport::cleanup()
-{
-    SetClockForTests(nullptr);
-    SetClockTextsForTests(QString(), QString());
-    AppFixture::cleanup();
-}
 
 void TestReport::oneReport_data()
 {
@@ -176,7 +98,7 @@ void TestReport::oneReport()
     Form1->BtnReport->click();
     ExpectBoxes({InfoBox(saved)});
     const QByteArray expected =
-        ExpectedReport(language, unit, FilledSheet(flags.threeClass, flags.overweight));
+        ExpectedReport(language, unit, Sheet(flags.threeClass, flags.overweight));
     QCOMPARE(ReadFile(WorkDir() + QStringLiteral("/report.txt")), expected);
     QCOMPARE(onDiskAtBox, expected);
 }
@@ -212,7 +134,7 @@ void TestReport::unitFlags()
          {std::pair(kg, ReportUnit::Kilograms), std::pair(lbs, ReportUnit::Pounds)}) {
         if (!set)
             continue;
-        file += ExpectedReport(ReportLanguage::Russian, unit, FilledSheet(true, false));
+        file += ExpectedReport(ReportLanguage::Russian, unit, Sheet(true, false));
         expected << file;
         boxes << InfoBox(kRussianSaved);
     }
@@ -263,6 +185,81 @@ void TestReport::workedExample()
                             .zfw = QStringLiteral("255733")};
     QCOMPARE(ReadFile(QStringLiteral("report.txt")),
              ExpectedReport(ReportLanguage::Russian, ReportUnit::Pounds, sheet));
+}
+
+// The report's name is fixed: it takes the faults of the shared table that keep the file's
+// path, and a folder under its own name.
+void TestReport::faults_data()
+{
+    QList<FileFault> faults;
+    for (const FileFault& fault : StandardFileFaults() + MoreFileFaults())
+        if (fault.keepsPath)
+            faults << fault;
+    faults.append({QStringLiteral("report.txt is a folder"),
+                   [](const QString& file) {
+                       const QByteArray old = ReadBytes(file);
+                       if (!QFile::remove(file) || !QDir().mkdir(file))
+                           qFatal("cannot put a folder in the place of %s", qPrintable(file));
+                       return ArrangedFault{file, [file, old] {
+                                                QDir().rmdir(file);
+                                                WriteBytes(file, old);
+                                            }};
+                   },
+                   false, true});
+    AddFaultRows(faults);
+}
+
+// A refused report adds nothing, in either language: the folder is as it was, the error is
+// shown and no confirmation; once the fault is gone, the next report is appended.
+void TestReport::faults()
+{
+    QFETCH(FileFault, fault);
+    // The append's error in the box, with its full stop; empty: appended. A folder in the
+    // report's place refuses it as a folder under any name does.
+    QMap<QString, QString> errors = AppendErrors();
+    errors.insert(QStringLiteral("report.txt is a folder"),
+                  errors.value(QStringLiteral("name taken by a folder")));
+    QVERIFY2(errors.contains(fault.name), qPrintable(fault.name));
+    const QString error =
+        errors.value(fault.name).isEmpty() ? QString() : errors.value(fault.name) + u'.';
+    const QString file = WorkDir() + QStringLiteral("/report.txt");
+    const QByteArray old = "earlier report\r\n";
+    WriteFile(file, old);
+    const QMap<QString, QByteArray> before = FolderSnapshot(WorkDir());
+    FillSheet();
+    const auto reportInBoth = [] {
+        for (const bool russian : {true, false}) {
+            SetFlags({.russian = russian,
+                      .english = !russian,
+                      .kg = true,
+                      .threeClass = true,
+                      .overweight = false});
+            Form1->BtnReport->click();
+        }
+    };
+    QString target;
+    const bool ran = RunUnderFault(fault, file, [&](const QString& arranged) {
+        target = arranged;
+        reportInBoth();
+    });
+    if (!ran)
+        return;
+    QCOMPARE(target, file);
+    const QByteArray reports =
+        ExpectedReport(ReportLanguage::Russian, ReportUnit::Kilograms, Sheet(true, false)) +
+        ExpectedReport(ReportLanguage::English, ReportUnit::Kilograms, Sheet(true, false));
+    if (error.isEmpty()) {
+        ExpectBoxes({InfoBox(kRussianSaved), InfoBox(kEnglishSaved)});
+        QCOMPARE(ReadFile(file), old + reports);
+    } else {
+        ExpectBoxes({ErrorBox(error), ErrorBox(error)});
+        QCOMPARE(FolderSnapshot(WorkDir()), before);
+    }
+
+    const QByteArray now = ReadFile(file);
+    reportInBoth();
+    ExpectBoxes({InfoBox(kRussianSaved), InfoBox(kEnglishSaved)});
+    QCOMPARE(ReadFile(file), now + reports);
 }
 
 QTEST_MAIN(TestReport)

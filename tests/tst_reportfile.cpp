@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ReportFileFixture.h"
 #include "harness/FileFaults.h"
 #include "model/ReportFile.h"
 #include "platform/Clock.h"
@@ -8,37 +9,20 @@
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <ctime>
-#include <memory>
-
-Q_DECLARE_METATYPE(ReportLanguage)
-Q_DECLARE_METATYPE(ReportUnit)
-
-class TestReportFile : public QObject {
+class TestReportFile : public ReportFileFixture {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
     void oneReport_data();
     void oneReport();
     void twoReportsInARow();
     void windows1251Bytes();
     void appendFaults_data();
     void appendFaults();
-
-private:
-    QString WorkDir() const { return work_->path(); }
-
-    std::unique_ptr<QTemporaryDir> work_;
 };
 
 namespace {
-// 2024-03-05 14:07:09 UTC.
-constexpr std::time_t kMoment = 1709647629;
-
 // Windows-1251 by Qt's own encoder where Qt has one (built with ICU); else by the code
 // page's table for what the reports hold: ASCII, А to я at C0 to FF, Ё at A8, ё at B8.
 QByteArray Cp1251(const QString& text)
@@ -66,23 +50,6 @@ QByteArray Cp1251(const QString& text)
 QByteArray ReportOf(const QStringList& lines)
 {
     return "\r\n\r\n" + Cp1251(lines.join(QStringLiteral("\r\n")));
-}
-
-// A distinct text for every reported value.
-ReportSheet Sheet(bool threeClass, bool overweight)
-{
-    return {
-        .threeClass = threeClass,
-        .overweight = overweight,
-        .passengers = QStringLiteral("144"),
-        .passengerWeight = QStringLiteral("11520"),
-        .baggage = QStringLiteral("2880"),
-        .cargo = QStringLiteral("20000"),
-        .fuel = QStringLiteral("50000"),
-        .payload = QStringLiteral("34400"),
-        .tow = QStringLiteral("166400"),
-        .zfw = QStringLiteral("116400"),
-    };
 }
 
 // The report of Sheet() in each language and unit, three-class and not overweight; the
@@ -137,23 +104,6 @@ const LanguageReports& EnglishReports()
     return reports;
 }
 } // namespace
-
-void TestReportFile::init()
-{
-    work_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(work_->isValid());
-    QDir::setCurrent(work_->path());
-    SetClockForTests([] { return kMoment; });
-    SetClockTextsForTests(QStringLiteral("05.03.2024"), QStringLiteral("14:07:09"));
-}
-
-void TestReportFile::cleanup()
-{
-    SetClockForTests(nullptr);
-    SetClockTextsForTests(QString(), QString());
-    QDir::setCurrent(QDir::tempPath());
-    work_.reset();
-}
 
 void TestReportFile::oneReport_data()
 {
@@ -250,30 +200,7 @@ void TestReportFile::appendFaults_data()
 {
     QTest::addColumn<FileFault>("fault");
     QTest::addColumn<QString>("error"); // empty: appended
-    const QMap<QString, QString> errors = {
-        {QStringLiteral("read-only file"), QStringLiteral("File access denied")},
-        {QStringLiteral("read-only file in a folder without write permission"),
-         QStringLiteral("File access denied")},
-        {QStringLiteral("read-only file of another owner"), QStringLiteral("File access denied")},
-        {QStringLiteral("new file in a folder without write permission"),
-         QStringLiteral("File access denied")},
-        {QStringLiteral("missing folder"), QStringLiteral("Invalid filename")},
-        {QStringLiteral("full disk"), QStringLiteral("Disk full")},
-        // A new file that does not fit is removed again.
-        {QStringLiteral("full disk, new file"), QStringLiteral("Disk full")},
-        {QStringLiteral("name taken by a folder"), QStringLiteral("File access denied")},
-        // Appending needs no read permission.
-        {QStringLiteral("unreadable file"), QString()},
-        {QStringLiteral("symbolic link to a read-only file"), QStringLiteral("File access denied")},
-        {QStringLiteral("symbolic link loop"), QStringLiteral("I/O error 40")},
-        {QStringLiteral("failing sync"), QStringLiteral("Disk full")},
-        // An append renames nothing into the folder.
-        {QStringLiteral("failing folder flush"), QString()},
-        {QStringLiteral("new file in a read-only folder"), QStringLiteral("File access denied")},
-        // Another program holds the file: it may let others write it, or not.
-        {QStringLiteral("held open without share-delete"), QStringLiteral("File access denied")},
-        {QStringLiteral("held open by an editor"), QString()},
-    };
+    const QMap<QString, QString> errors = AppendErrors();
     for (const FileFault& fault : StandardFileFaults() + MoreFileFaults()) {
         if (!errors.contains(fault.name))
             qFatal("no expectation for the fault '%s'", qPrintable(fault.name));

@@ -3,7 +3,7 @@
 // UTF-8, the executable's path read from a symbolic link, and another copy of the program
 // holding the lock of the settings' folder (flock).
 #include "harness/AppFixture.h"
-#include "harness/FileFaultsPosix.h"
+#include "harness/FileFaults_posix.h"
 #include "model/Globals.h"
 #include "model/SettingsFile.h"
 #include "pictures/PictureLibrary.h"

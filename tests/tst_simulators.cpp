@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SimulatorsFixture.h"
 #include "harness/SystemFiles.h"
-#include "platform/SimulatorFolders.h"
+#include "model/SimulatorSearch.h"
+#include "model/SteamLibraries.h"
+#include "model/UserCfgOpt.h"
 #include "ui/form1/Unit1.h"
 
 #include <QDialogButtonBox>
@@ -23,6 +25,10 @@ private slots:
     void drives();
     void steamLibraryFolders_data();
     void steamLibraryFolders();
+    void installedPackagesPath_data();
+    void installedPackagesPath();
+    void installedPackagesPathOfFile_data();
+    void installedPackagesPathOfFile();
     void typedNameOfAnExistingFileEnablesOpen_data();
     void typedNameOfAnExistingFileEnablesOpen();
 };
@@ -38,6 +44,8 @@ void TestSimulators::drives_data()
 
     QTest::newRow("Program Files and a few levels under the root, not Windows' own folders")
         << QStringList{"C/Program Files/Velmora/Velmora Flight" + kAircraft,
+                       "C/Program Files/Common Files/Old Sim/SimObjects/",
+                       "C/Program Files (x86)/Windows NT/Old Sim/SimObjects/",
                        "C/Program Files (x86)/Tarrow Skies" + kAircraftCfg,
                        "C/Windows/Sims/Old Sim/SimObjects/",
                        "C/Users/u/Old Sim/SimObjects/",
@@ -130,6 +138,75 @@ void TestSimulators::steamLibraryFolders()
 {
     QFETCH(QByteArray, vdf);
     QTEST(SteamLibraryFolders(vdf), "libraries");
+}
+
+namespace {
+QByteArray Utf16(const QString& text, bool bigEndian)
+{
+    QByteArray bytes = bigEndian ? QByteArray("\xfe\xff") : QByteArray("\xff\xfe");
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xff);
+        bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
+    }
+    return bytes;
+}
+} // namespace
+
+void TestSimulators::installedPackagesPath_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("path");
+
+    const QString packages = QStringLiteral(R"(D:\Flight Sim\Пакеты)");
+    const QString text = UserCfg(packages);
+    QTest::newRow("UTF-8") << text.toUtf8() << packages;
+    QTest::newRow("UTF-8 with its byte-order mark") << "\xef\xbb\xbf" + text.toUtf8() << packages;
+    QTest::newRow("UTF-16 LE with its byte-order mark") << Utf16(text, false) << packages;
+    QTest::newRow("UTF-16 BE with its byte-order mark") << Utf16(text, true) << packages;
+    QTest::newRow("the first line, LF line ends")
+        << QByteArray("InstalledPackagesPath \"C:\\Packages\"\nSound {\n}\n") << R"(C:\Packages)";
+    QTest::newRow("without quotes, spaces around")
+        << QByteArray("  InstalledPackagesPath\t C:\\Flight Packages  \r\n")
+        << R"(C:\Flight Packages)";
+    QTest::newRow("the key in another case")
+        << QByteArray("installedpackagespath \"E:\\P\"\r\n") << R"(E:\P)";
+    QTest::newRow("another key that begins like it")
+        << QByteArray("InstalledPackagesPathOld \"C:\\Old\"\r\nInstalledPackagesPath \"C:\\New\"")
+        << R"(C:\New)";
+    QTest::newRow("no such line") << QByteArray("Sound {\r\n\tMusic 0\r\n}\r\n") << "";
+    QTest::newRow("cut off inside its quotes")
+        << QByteArray("InstalledPackagesPath \"C:\\Pack") << "";
+    QTest::newRow("the key alone") << QByteArray("InstalledPackagesPath\r\n") << "";
+    QTest::newRow("empty") << QByteArray() << "";
+    QTest::newRow("UTF-16 LE without its byte-order mark") << Utf16(text, false).mid(2) << "";
+}
+
+void TestSimulators::installedPackagesPath()
+{
+    QFETCH(QByteArray, text);
+    QTEST(InstalledPackagesPath(text), "path");
+}
+
+// The file read with a cap far above any real UserCfg.opt (a few kilobytes).
+void TestSimulators::installedPackagesPathOfFile_data()
+{
+    QTest::addColumn<qsizetype>("padding"); // bytes of other settings after the line
+    QTest::addColumn<QString>("path");
+
+    const qsizetype line = UserCfg(QStringLiteral(R"(C:\P)")).toUtf8().size();
+    QTest::newRow("a real size") << qsizetype(4000) << R"(C:\P)";
+    QTest::newRow("at the cap") << qsizetype(1024 * 1024) - line << R"(C:\P)";
+    QTest::newRow("a byte above the cap") << qsizetype(1024 * 1024) - line + 1 << "";
+}
+
+void TestSimulators::installedPackagesPathOfFile()
+{
+    QFETCH(qsizetype, padding);
+    const QString file = Home() + QStringLiteral("/UserCfg.opt");
+    WriteFile(file, UserCfg(QStringLiteral(R"(C:\P)")).toUtf8() + QByteArray(padding, ' '));
+    QTEST(InstalledPackagesPathOf(file), "path");
+    QCOMPARE(InstalledPackagesPathOf(Home() + QStringLiteral("/missing/UserCfg.opt")), QString());
 }
 
 void TestSimulators::typedNameOfAnExistingFileEnablesOpen_data()

@@ -2,7 +2,7 @@
 // The Settings window's failed save where only POSIX can arrange it: permission bits of
 // the settings file or its folder that bind root once its capabilities are dropped.
 #include "harness/AppFixture.h"
-#include "harness/FileFaultsPosix.h"
+#include "harness/FileFaults_posix.h"
 #include "model/SettingsFile.h"
 #include "model/WeightUnits.h"
 #include "platform/Paths.h"

@@ -109,6 +109,9 @@ void DestroyForms()
 void ShowMainForm()
 {
     Form1->adjustSize();
+    // The system's window first: on Windows its frame, and so the size of the whole
+    // window, is known from then on.
+    Form1->winId();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         Form1->move(StartPosition(Form1->frameGeometry().size(), screen->availableGeometry()));
     Form1->show();

@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/Application.h"
+#include "model/AircraftCfgFile.h"
+#include "model/Globals.h"
+#include "platform/AppError.h"
 #include "platform/ConsoleText.h"
 #include "platform/Paths.h"
+#include "ui/StartScale.h"
 #include "ui/Startup.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -47,11 +53,12 @@ struct OurArguments {
 };
 
 // The command line without Qt's options and their values, as the GUI will take them.
-OurArguments WithoutQtOptions(int argc, char* argv[])
+OurArguments WithoutQtOptions(const QStringList& arguments)
 {
-    OurArguments ours{{QString::fromLocal8Bit(argv[0])}, {}};
-    for (int i = 1; i < argc; ++i) {
-        std::string_view name(argv[i]);
+    OurArguments ours{{arguments.value(0)}, {}};
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QByteArray option = arguments[i].toUtf8();
+        std::string_view name(option.constData(), std::size_t(option.size()));
         if (name.size() > 1 && name[0] == '-') {
             name.remove_prefix(name.starts_with("--") ? 2 : 1);
             const std::size_t equals = name.find('=');
@@ -59,14 +66,40 @@ OurArguments WithoutQtOptions(int argc, char* argv[])
                                             IsOneOf(name.substr(0, equals), kQtJoinedValueOptions)))
                 continue;
             if (IsOneOf(name, kQtValueOptions)) {
-                if (++i == argc)
-                    ours.lacksValue = QString::fromLocal8Bit(argv[i - 1]);
+                if (++i == arguments.size())
+                    ours.lacksValue = arguments[i - 1];
                 continue;
             }
         }
-        ours.arguments.append(QString::fromLocal8Bit(argv[i]));
+        ours.arguments.append(arguments[i]);
     }
     return ours;
+}
+
+QStringList LocalArguments(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+// Puts back the aircraft's file as it was before Kestavo first changed it, and says what
+// it did: 0, or 1 with the reason.
+int Restore(const QString& file)
+{
+    // The command line speaks English, as its help does.
+    LangRussian = 0;
+    LangEnglish = 1;
+    // A name as typed, against the current folder: the package is found above it.
+    const QString path = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    try {
+        ShowCommandLineText(RestoreOriginal(path) + QStringLiteral(".\n"), false);
+        return 0;
+    } catch (const AppError& error) {
+        ShowCommandLineText(QStringLiteral("Kestavo: %1.\n").arg(error.Message()), true);
+        return 1;
+    }
 }
 
 void SetApplicationNames()
@@ -79,10 +112,11 @@ void SetApplicationNames()
 // option get the same answer with a display or without one (over ssh, in a script, for a
 // packager's tools). The program takes no arguments: help and version end it at once (0)
 // and win over anything else on the line; anything else but Qt's own options is an error
-// (2), so that a mistyped option is not silently ignored.
+// (2), so that a mistyped option is not silently ignored. --restore does its work without
+// the GUI and ends the program (0, or 1 when it cannot).
 std::optional<int> HandleCommandLine(int argc, char* argv[])
 {
-    const OurArguments ours = WithoutQtOptions(argc, argv);
+    const OurArguments ours = WithoutQtOptions(LocalArguments(argc, argv));
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Computes the load sheet of a simulated wide-body airliner."));
@@ -91,6 +125,13 @@ std::optional<int> HandleCommandLine(int argc, char* argv[])
                                   QStringLiteral("Displays this help."));
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption restore(
+        QStringLiteral("restore"),
+        QStringLiteral("Puts back the aircraft's <file> (the aircraft.cfg chosen in Kestavo, or "
+                       "the file it wrote the weight into) as it was before Kestavo first "
+                       "changed it, from the copy it kept, and exits."),
+        QStringLiteral("file"));
+    parser.addOption(restore);
     const bool parsed = parser.parse(ours.arguments);
     if (parser.isSet(help)) {
         // The help names the program as it was started.
@@ -117,6 +158,17 @@ std::optional<int> HandleCommandLine(int argc, char* argv[])
     if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty())
         return fail(QStringLiteral("unexpected argument '%1': the program takes no arguments.")
                         .arg(stray.first()));
+    if (parser.isSet(restore)) {
+        // The wide command line on Windows: a name in any script reaches the file.
+        const QCoreApplication core(argc, argv);
+        SetApplicationNames();
+        QCommandLineParser wide;
+        wide.addOption(help);
+        wide.addOption(version);
+        wide.addOption(restore);
+        wide.parse(WithoutQtOptions(QCoreApplication::arguments()).arguments);
+        return Restore(wide.value(restore));
+    }
     return std::nullopt;
 }
 } // namespace
@@ -126,6 +178,7 @@ int main(int argc, char* argv[])
     InitExecutablePath();
     if (const std::optional<int> rc = HandleCommandLine(argc, argv))
         return *rc;
+    FitMainFormToScreen(argc, argv);
     QApplication app(argc, argv);
     SetApplicationNames();
     SetAppTitle(QStringLiteral("Kestavo"));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The fault table on POSIX: permission bits (root's file capabilities dropped), a second
 // user, RLIMIT_FSIZE for a full disk, symbolic links, hard links and extended attributes.
+#include "harness/FileFaults_posix.h"
 #include "harness/FileFaults.h"
-#include "harness/FileFaultsPosix.h"
 #include "harness/FileFaultsSystem.h"
 
 #include "platform/FileWrite.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "harness/SystemFiles.h"
 
-#include "harness/FileFaultsPosix.h"
+#include "harness/FileFaults_posix.h"
 #include "platform/Paths.h"
 
 #include <QProcessEnvironment>

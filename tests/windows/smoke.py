@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Kestavo for Windows as a user gets it: the zip unpacked into a new folder and started
 under Wine, in a new prefix that holds nothing of the build (no Qt, no MinGW runtime on its
-path), so that a DLL missing from the folder shows.
+path), so that a DLL missing from the folder shows; as a user, whom the read-only attribute
+binds (scripts/wine.sh).
 
 - `Kestavo.exe --version` answers with the version.
 - The window comes up on a virtual display (the windows platform, Wine's Tahoma), and a
@@ -11,6 +12,11 @@ path), so that a DLL missing from the folder shows.
   into %APPDATA%\\Kestavo.ini; the report is appended to report.txt in the current folder,
   in Windows-1251 with CR LF; in pounds, an aircraft's file in a Cyrillic folder gets the
   ZFW as its empty weight and is left read-only, as `attrib` shows.
+- The file dialogs are the system's (Wine's common item dialogs): a payload saved under a
+  name typed without its extension gets ".ksv" from the dialog; saved again under that
+  name, the dialog asks before it replaces the file; the open dialog refuses a file that
+  is not there. Wine's dialog does not show the side bar's places (its
+  IFileDialog::AddPlace is a stub), so these are checked in tst_mainwindow only.
 
 Usage: smoke.py <Kestavo-<version>-win64.zip> [<screenshot.png>]
 """
@@ -36,34 +42,35 @@ AIRCRAFT = "Симуляторы/Tarrow Skies/SimObjects/Airplanes/Wide-Body"
 CFG = b"[GENERAL]\r\natc_type=TEST\r\n[WEIGHT_AND_BALANCE]\r\nempty_weight=180779.000000\r\n"
 
 
-def windows_path(path):
-    return "Z:" + path.replace("/", "\\")
+WINE_SH = os.path.join(ROOT, "scripts/wine.sh")
 
 
 class Wine:
+    """The unpacked program's Wine (scripts/wine.sh, with nothing of the build on its path)
+    in a prefix of its own."""
+
     def __init__(self, prefix):
-        self.env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64",
-                        LC_ALL="C.UTF-8")
-        self.env.pop("WINEPATH", None)
+        self.env = dict(os.environ, WINEPREFIX=prefix, LC_ALL="C.UTF-8")
         self.prefix = prefix
 
     def make(self):
-        subprocess.run(["bash", os.path.join(ROOT, "scripts/wine.sh"), "--prefix"],
-                       env=self.env, check=True, timeout=300)
+        subprocess.run(["bash", WINE_SH, "--prefix"], env=self.env, check=True, timeout=300)
+
+    def on_display(self):
+        # The display started after the prefix was made: Wine's desktop, started with the
+        # first program, shows its windows there.
+        return dict(self.env, DISPLAY=os.environ["DISPLAY"])
 
     def run(self, *args, cwd=None):
-        return subprocess.run(["wine", *args], env=self.env, cwd=cwd, capture_output=True,
-                              timeout=WAIT * 2)
+        return subprocess.run(["bash", WINE_SH, *args], env=self.on_display(), cwd=cwd,
+                              capture_output=True, timeout=WAIT * 2)
 
     def start(self, *args, cwd=None, log=None):
-        # On the display started after the prefix was made.
-        env = dict(self.env, DISPLAY=os.environ["DISPLAY"])
-        return subprocess.Popen(["wine", *args], env=env, cwd=cwd, stdout=log,
-                                stderr=subprocess.STDOUT, start_new_session=True)
+        return subprocess.Popen(["bash", WINE_SH, *args], env=self.on_display(), cwd=cwd,
+                                stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
 
     def stop(self):
-        subprocess.run(["wineserver", "-k"], env=self.env, timeout=WAIT)
+        subprocess.run(["bash", WINE_SH, "--stop"], env=self.env, timeout=WAIT)
 
     def appdata(self):
         users = os.path.join(self.prefix, "drive_c/users")
@@ -185,6 +192,15 @@ def answer_box(before):
     wait_for("the message box to go", lambda: window_gone(wid))
 
 
+def open_dialog(*keys):
+    """Opens a file dialog from the main window's menu by its keys; its window."""
+    before = visible_windows()
+    key(*keys)
+    found = wait_for("the file dialog", lambda: (visible_windows() - before) or None)
+    time.sleep(1)
+    return next(iter(found))
+
+
 def window_gone(wid):
     return subprocess.run(["xdotool", "getwindowname", wid], capture_output=True).returncode != 0 \
         or wid not in subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""],
@@ -211,6 +227,7 @@ def main():
     desktop = Desktop()
     process = None
     try:
+        desktop.start(screen="1280x1024x24", buses=False)
         answer = wine.run(program, "--version")
         out = answer.stdout.decode(errors="replace")
         assert answer.returncode == 0 and out == f"Kestavo {version}\n", \
@@ -228,7 +245,6 @@ def main():
         current = os.path.join(work, "current")
         os.makedirs(current)
 
-        desktop.start(screen="1280x1024x24", buses=False)
         log = open(os.path.join(work, "kestavo.log"), "w+")
         process = wine.start(program, cwd=current, log=log)
         main_window = wait_for("the main window", lambda: window("^Kestavo "), process)
@@ -292,6 +308,40 @@ def main():
         assert re.match(r"^\s*A?\s*R\s", attrib.split("\n")[0][:12]) or " R " in attrib[:12], \
             f"attrib: {attrib!r}"
         print(f"ok: aircraft.cfg updated and read-only: {attrib.strip()}")
+
+        # A payload through the system's save dialog: the default extension is its to add.
+        payload = os.path.join(current, "load.ksv")
+        focus(main_window)
+        dialog = open_dialog("alt+p", "s")
+        paste(windows_path(os.path.join(current, "load")))
+        key("Return")
+        wait_for("the save dialog to close", lambda: window_gone(dialog))
+        wait_for("load.ksv", lambda: os.path.isfile(payload), process)
+        print("ok: the save dialog added .ksv: load.ksv written")
+        # Saved again under that name: the dialog asks first, and "Yes" replaces the file.
+        os.truncate(payload, 0)
+        focus(main_window)
+        dialog = open_dialog("alt+p", "s")
+        paste(windows_path(payload))
+        before = visible_windows()
+        key("Return")
+        answer_box(before)  # "File already exists. Do you want to replace it?"
+        wait_for("the save dialog to close", lambda: window_gone(dialog))
+        wait_for("load.ksv written again",
+                 lambda: b"[Pax]" in open(payload, "rb").read(), process)
+        print("ok: the save dialog asked before it replaced load.ksv")
+        # The open dialog takes only a file that is there.
+        focus(main_window)
+        dialog = open_dialog("alt+p", "o")
+        paste(windows_path(os.path.join(current, "nothere.ksv")))
+        before = visible_windows()
+        key("Return")
+        answer_box(before)  # "File does not exist"
+        assert not window_gone(dialog), "the open dialog took a file that is not there"
+        focus(dialog)
+        key("Escape")
+        wait_for("the open dialog to close", lambda: window_gone(dialog))
+        print("ok: the open dialog refused a file that is not there")
     except BaseException:
         if os.environ.get("DISPLAY") and process is not None:
             subprocess.run(["import", "-window", "root", os.path.join(work, "failure.png")])

@@ -16,10 +16,11 @@
 
 void TForm1::Btn_openClick(QObject*)
 {
-    OpenDialog1->Execute();
+    FileDialog* dialog = OpenDialogWithPlaces();
+    dialog->Execute();
     // Kept and shown as the system's own dialogs give a path (on Windows with
     // backslashes); the save reads either form, as older settings files hold '/'.
-    AircraftCfgPath = QDir::toNativeSeparators(OpenDialog1->FileName());
+    AircraftCfgPath = QDir::toNativeSeparators(dialog->FileName());
     if (AircraftCfgPath.isEmpty())
         return; // cancelled: the button and the stored path stay as they were
     // Off until the new path is safely stored, so that no save can go into the file of

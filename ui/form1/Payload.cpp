@@ -64,8 +64,9 @@ void TForm1::SavePayload1Click(QObject*)
 // unit and layout; passengers come before baggage and cargo, whose limits follow them.
 void TForm1::LoadPayload1Click(QObject*)
 {
-    OpenDialog1->Execute();
-    const QString path = OpenDialog1->FileName();
+    FileDialog* dialog = OpenDialogWithPlaces();
+    dialog->Execute();
+    const QString path = dialog->FileName();
     if (path.isEmpty())
         return;
 

@@ -5,6 +5,7 @@
 #include "ui_Unit1.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QCloseEvent;
 
@@ -20,6 +21,9 @@ public:
     // Built when first used.
     LazyFileDialog OpenDialog1{FileDialog::Mode::Open, this};
     LazyFileDialog SaveDialog1{FileDialog::Mode::Save, this};
+    // OpenDialog1 with its side bar's places, this machine's simulators and their package
+    // folders, searched at its first opening: OpenDialog.cpp.
+    FileDialog* OpenDialogWithPlaces();
 
     // Creation handler, run by the start-up once all controls exist: Layouts.cpp.
     void FormCreate(QObject* Sender);
@@ -70,6 +74,9 @@ protected:
 private:
     void ApplyDesign();
     void WireEvents();
+
+    // The dialog that was given the places found, searched once for it.
+    QPointer<FileDialog> placesGivenTo_;
 };
 
 extern TForm1* Form1;

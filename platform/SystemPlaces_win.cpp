@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A Windows user's simulators: on the fixed drives and in Steam's libraries.
-#include "platform/SimulatorFolders.h"
+// A Windows user's places: the fixed drives, Steam's folder from the registry, and the
+// known folders of application data.
+#include "platform/SystemPlaces.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QtGlobal>
 
 #include <string>
 
 #include <windows.h>
+
+#include <shlobj.h>
 
 namespace {
 // Fixed drives only: a removable drive, a disc or a network share can take seconds to
@@ -36,9 +40,28 @@ QString SteamPath()
                              QSettings::NativeFormat);
     return software.value(QStringLiteral("Valve/Steam/SteamPath")).toString();
 }
+
+// A known folder: its variable first, as Windows sets it for every process (so that a
+// user or a test may move it), else the system's own record of the folder; "/" separators.
+QString KnownFolder(const char* variable, REFKNOWNFOLDERID id)
+{
+    QString path = qEnvironmentVariable(variable);
+    if (path.isEmpty()) {
+        PWSTR folder = nullptr;
+        if (SUCCEEDED(::SHGetKnownFolderPath(id, 0, nullptr, &folder)))
+            path = QString::fromWCharArray(folder);
+        ::CoTaskMemFree(folder);
+    }
+    return QDir::fromNativeSeparators(path);
+}
 } // namespace
 
-QStringList SimulatorFolders()
+SystemPlaces ThisSystemPlaces()
 {
-    return SimulatorFoldersOfDrives(FixedDrives(), SteamPath());
+    SystemPlaces places;
+    places.fixedDrives = FixedDrives();
+    places.steamPath = SteamPath();
+    places.appData = KnownFolder("APPDATA", FOLDERID_RoamingAppData);
+    places.localAppData = KnownFolder("LOCALAPPDATA", FOLDERID_LocalAppData);
+    return places;
 }
