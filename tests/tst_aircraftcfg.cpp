@@ -754,7 +754,7 @@ void TestAircraftCfg::packageSaves()
         QCOMPARE(ReadFile(writtenPath), expected);
         QCOMPARE(ModeOf(writtenPath), unsigned(0444));
         QCOMPARE(ReadFile(writtenPath + QStringLiteral(".kestavo-original")), files[written]);
-        QCOMPARE(ReadAircraftCfgPath(), Package() + u'/' + chosen);
+        QCOMPARE(ReadAircraftCfgPath(), QDir::toNativeSeparators(Package() + u'/' + chosen));
 
         QMap<QString, QByteArray> after = FolderSnapshot(Package());
         after.remove(written);

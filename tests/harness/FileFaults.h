@@ -18,6 +18,9 @@ struct ArrangedFault {
     int actAsGroup = -1;
     // Why the fault cannot be arranged here (with an empty path); empty: no reason known.
     QString cannot = {};
+    // The fault is a seam of this process (a call put in place): a program that the test
+    // starts does not meet it.
+    bool thisProcessOnly = false;
 };
 
 // One way a file write can fail. Every file feature checks the same promise under each:

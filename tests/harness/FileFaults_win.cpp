@@ -233,10 +233,16 @@ QList<FileFault> PlantedCopyFaults(const QString& suffix)
                        // Wine gives every file its user: the owner seam says otherwise.
                        plantedSuffix = suffix.toUtf8();
                        SetOwnerCall(PlantedOwner);
-                       return ArrangedFault{file, [copy] {
+                       return ArrangedFault{file,
+                                            [copy] {
                                                 SetOwnerCall(nullptr);
                                                 QFile::remove(copy);
-                                            }};
+                                            },
+                                            -1,
+                                            -1,
+                                            -1,
+                                            QString(),
+                                            true};
                    }});
     return faults;
 }
