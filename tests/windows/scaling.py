@@ -83,10 +83,11 @@ def main():
     wine.make()
     desktop = Desktop()
     try:
+        # The display first: Wine's programs start on it, a registry edit too.
+        desktop.start(screen="1920x1080x24", buses=False)
         assert wine.run("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
                         "/t", "REG_DWORD", "/d", "144", "/f").returncode == 0
         wine.stop()
-        desktop.start(screen="1920x1080x24", buses=False)
 
         top, bottom, shot = window_rows(wine, program, current, work, "fitted")
         height = bottom - top + 1

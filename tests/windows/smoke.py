@@ -81,6 +81,12 @@ class Wine:
         raise AssertionError("the prefix has no user's AppData\\Roaming")
 
 
+def windows_path(path):
+    """A Linux path as the Windows program sees it (scripts/wine.sh knows the drive)."""
+    return subprocess.run(["bash", WINE_SH, "--windows-path", path], check=True, timeout=WAIT,
+                          capture_output=True, text=True).stdout.strip()
+
+
 def wait_for(what, probe, process=None):
     end = time.monotonic() + WAIT
     while True:
