@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/PayloadFile.h"
 
+#include "model/DeviceNames.h"
 #include "model/IniFile.h"
 #include "model/Language.h"
 #include "platform/AppError.h"
@@ -80,6 +81,7 @@ void Write(IniFile& ini, const QString& section, const QString& key,
 
 PayloadEntries ReadPayloadFile(const QString& path)
 {
+    RefuseDeviceName(path, FileUse::Open);
     if (RegularFileSize(path) > kPayloadFileSizeLimit)
         throw AppError(
             InLanguage(QStringLiteral("%1 не является файлом загрузки: он больше 1 МиБ."),
@@ -95,6 +97,7 @@ PayloadEntries ReadPayloadFile(const QString& path)
 
 void SavePayloadFile(const QString& path, const PayloadEntries& entries)
 {
+    RefuseDeviceName(path, FileUse::Save);
     if (const int error = WriteRefusal(NativePath(path)))
         RaiseFileError(error, path);
     // Built from nothing, so the file holds only these entries whatever it held before;

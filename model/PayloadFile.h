@@ -35,12 +35,14 @@ struct PayloadEntries {
 };
 
 // Reads every entry of the file at `path` before anything else happens (an unreadable
-// file reads as empty). A file larger than kPayloadFileSizeLimit is refused unread, with
-// an error in the interface language.
+// file reads as empty). A file larger than kPayloadFileSizeLimit, and a name that Windows
+// keeps for a device (DeviceNames.h), are refused unread, with an error in the interface
+// language.
 PayloadEntries ReadPayloadFile(const QString& path);
 
 // Replaces the file at `path` by a payload file of these entries alone, whole or not at
-// all. A target that creating the file would refuse raises the platform's file error
+// all. A name that Windows keeps for a device is refused first (DeviceNames.h). A target
+// that creating the file would refuse raises the platform's file error
 // before anything is written: a read-only file or a folder in its place ("File access
 // denied"), a missing folder ("Invalid filename"), a folder without write permission.
 // What passes that check may still fail in the write itself, with the write error.

@@ -4,6 +4,8 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
+#include <cerrno>
+
 namespace {
 template <typename Change> bool ChangeMode(const QString& path, Change change)
 {
@@ -18,11 +20,17 @@ template <typename Change> bool ChangeMode(const QString& path, Change change)
 
 bool SetFileReadOnly(const QString& path)
 {
+    if (const int error = SetPlainAttributes(ResolveSymbolicLinks(NativePath(path)), true);
+        error != ENOTSUP)
+        return error == 0;
     return ChangeMode(path, [](unsigned mode) { return mode & ~0222u; });
 }
 
 bool SetFileNormal(const QString& path)
 {
+    if (const int error = SetPlainAttributes(ResolveSymbolicLinks(NativePath(path)), false);
+        error != ENOTSUP)
+        return error == 0;
     return ChangeMode(path, [](unsigned mode) { return mode | 0200u; });
 }
 

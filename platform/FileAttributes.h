@@ -5,12 +5,14 @@
 #include <QList>
 #include <QString>
 
-// The platform's read-only attribute, on permission bits. Through a symbolic link both
-// act on its target. False when the file's mode could not be changed.
+// The platform's read-only and normal attributes, as the aircraft's file gets them. Through
+// a symbolic link both act on its target. False when they could not be set.
 //
-// Read-only: every write bit is taken away.
+// Read-only: POSIX takes every write bit away; Windows leaves exactly the read-only
+// attribute.
 bool SetFileReadOnly(const QString& path);
-// Normal: the owner gets write permission back. The other bits stay as they were.
+// Normal: POSIX gives the owner write permission back, the other bits as they were;
+// Windows clears every attribute (read-only, hidden, system, archive, ...).
 bool SetFileNormal(const QString& path);
 
 // What a write of an existing file needs to know first, through symbolic links.
@@ -23,7 +25,8 @@ struct FileStatus {
 };
 FileStatus StatusOf(const QString& path);
 
-// Puts back permission bits taken from StatusOf; false when the mode could not be set.
+// Puts back permission bits taken from StatusOf (Windows: the read-only attribute; the
+// others that SetFileNormal cleared stay cleared); false when the mode could not be set.
 bool RestoreMode(const QString& path, unsigned mode);
 
 // The size of a regular file, -1 for anything else.

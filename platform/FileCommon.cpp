@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 namespace {
 std::atomic<SyncCall> syncCall{nullptr};
@@ -74,6 +76,19 @@ int SyncFolder(const QByteArray& folder)
     if (const int error = OpenFolder(folder, dir))
         return error;
     return Sync(dir);
+}
+
+int RenameWhenFree(const QByteArray& from, const QByteArray& to)
+{
+    // Another program holding the file (the simulator, an editor, a virus scanner) keeps it
+    // only for a moment as a rule: the rename is tried again for two seconds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (;;) {
+        const int error = RenameReplacing(from, to);
+        if (error != EBUSY || std::chrono::steady_clock::now() >= deadline)
+            return error;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 bool SameFile(const FileHandle& file, const FileInfo& info)

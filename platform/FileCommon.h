@@ -27,5 +27,8 @@ int WriteAll(const FileHandle& file, qint64 offset, const QByteArray& bytes);
 int Sync(const FileHandle& file);
 int SyncFolder(const QByteArray& folder);
 
+// RenameReplacing, tried again for a moment while another program holds the target (EBUSY).
+int RenameWhenFree(const QByteArray& from, const QByteArray& to);
+
 // Whether the open file is the one `info` describes (not one put under its name since).
 bool SameFile(const FileHandle& file, const FileInfo& info);

@@ -39,6 +39,8 @@ QString FileErrorMessage(int errnoValue, const QString& path)
     case EROFS:
     case EISDIR:
     case ETXTBSY:
+    // Another program holding the file is, to the user, a file they may not write now.
+    case EBUSY:
         return QStringLiteral("File access denied");
     case ENOSPC:
     case EFBIG:

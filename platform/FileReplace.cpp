@@ -107,7 +107,7 @@ Outcome ReplaceByRename(const QByteArray& target, const FileInfo* old, const QBy
             return error == EPERM || error == EACCES ? Outcome::NotPossible : Outcome::Failed;
     }
     if (!exchanged) {
-        if (const int error = RenameReplacing(name, target)) {
+        if (const int error = RenameWhenFree(name, target)) {
             return old && (error == EPERM || error == EACCES) ? Outcome::NotPossible
                                                               : Outcome::Failed;
         }
@@ -168,7 +168,7 @@ int ExistingCopy(const QByteArray& copy, quint32 sourceOwner)
     if (const int error = LinkInfoOf(copy, info))
         return error;
     if (info.kind == FileKind::Regular &&
-        (info.owner == sourceOwner || info.owner == CurrentUser()))
+        (info.owner == sourceOwner || OwnedByThisUser(info.owner)))
         return 0;
     return info.kind == FileKind::Folder ? EISDIR : EEXIST;
 }

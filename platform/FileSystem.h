@@ -21,8 +21,10 @@
 //   Windows UTF-8, turned into UTF-16 inside its own file only).
 // - A call that can fail returns 0 or an errno value of <cerrno>: the one error currency
 //   of platform/. A system with error codes of its own maps them onto these (a name that
-//   is not there ENOENT, a refusal EACCES, a name taken EEXIST, a full disk ENOSPC,
-//   anything else EIO). An interrupted call (EINTR) is tried again, never returned.
+//   is not there ENOENT, a refusal EACCES, a name taken EEXIST, a full disk ENOSPC, a file
+//   that another program holds just now EBUSY, anything else EIO). An interrupted call
+//   (EINTR) is tried again, never returned; what else to try again is the shared code's
+//   choice.
 // - ENOTSUP says that this system (or this file system) cannot do it at all; the shared
 //   code then takes another way or goes without, as each function says.
 
@@ -73,9 +75,12 @@ struct FileInfo {
     // Permission bits (07777). Windows: 0444 for a read-only file, else 0666 (0777 for a
     // folder).
     unsigned mode = 0;
-    // Owner and group. A system without numeric owners (Windows: SIDs) gives CurrentUser()
-    // for a file of this process's user and another number for another user's (where it
-    // cannot tell, CurrentUser()), and 0 for the group: the shared code only compares them.
+    // Owner and group, which the shared code only compares. POSIX: the uid and gid.
+    // Windows, whose owners are SIDs: a number for the owner's SID, the same for the same
+    // SID within the process, CurrentUser() for the process's user and another for any
+    // other owner (a group such as Administrators too); where the owner cannot be read, a
+    // number equal to no other (no one's we know); CurrentUser() where the file system
+    // keeps no owners (FAT). The group is 0 there.
     quint32 owner = 0;
     quint32 group = 0;
     quint64 links = 1; // names of the file (hard links)
@@ -92,6 +97,16 @@ int LinkInfoOf(const QByteArray& path, FileInfo& info);
 int LastWriteTime(const QByteArray& path, qint64& fileTime);
 // The owner that FileInfo::owner gives for files of this process (its effective user).
 quint32 CurrentUser();
+// Whether files of `owner` are this user's own: CurrentUser(); on Windows also the owner
+// the process's new files get, and the Administrators group for one of the administrators
+// (the owner of what an elevated administrator made, elevated or not now).
+bool OwnedByThisUser(quint32 owner);
+// The owner that a test makes a file read as, by the file's full name: an owner's SID as
+// text ("S-1-5-21-...") for a file that is to read as that owner's, empty for the file's
+// own. Wine gives every file its user, so that only this shows another user's file there.
+// Windows only: POSIX tests give files away for real, as root. nullptr restores it.
+using OwnerCall = QByteArray (*)(const QByteArray& path);
+void SetOwnerCall(OwnerCall call);
 
 enum class Access { Read, Write, ReadWrite, Append };
 enum class Creation {
@@ -145,6 +160,11 @@ int TryLock(const FileHandle& file);
 // symbolic links. Windows: the read-only attribute, set when no write bit is left.
 int SetMode(const FileHandle& file, unsigned mode);
 int SetMode(const QByteArray& path, unsigned mode);
+// Gives a file by its name exactly the read-only attribute, or no attribute at all: Windows'
+// SetFileAttributesW with FILE_ATTRIBUTE_READONLY or FILE_ATTRIBUTE_NORMAL, which clears
+// hidden, system, archive and the rest. ENOTSUP where files have no such attributes
+// (POSIX): the shared code then changes permission bits.
+int SetPlainAttributes(const QByteArray& path, bool readOnly);
 // Gives an open file another owner and group. ENOTSUP where there are no numeric owners
 // (asked only for another user's file: the shared code then writes that file in place).
 int SetOwner(const FileHandle& file, quint32 owner, quint32 group);
@@ -173,9 +193,8 @@ int MakeFolder(const QByteArray& path);
 
 // Moves the file `from` to the name `to`, replacing what `to` names, in one step. Windows:
 // MoveFileExW with MOVEFILE_REPLACE_EXISTING and MOVEFILE_WRITE_THROUGH, one rename (not
-// ReplaceFileW, which Wine does in steps, with a moment when `to` names nothing); a target
-// that another program holds open without FILE_SHARE_DELETE is tried again for a moment,
-// then EBUSY.
+// ReplaceFileW, which Wine does in steps, with a moment when `to` names nothing); EBUSY
+// while another program holds the target open without FILE_SHARE_DELETE.
 int RenameReplacing(const QByteArray& from, const QByteArray& to);
 // Swaps the files of two names in one step (renameat2's RENAME_EXCHANGE); EINVAL, ENOSYS or
 // ENOTSUP where it cannot (Windows always): the shared code then renames. Called through
@@ -185,7 +204,9 @@ int ExchangeNames(const QByteArray& a, const QByteArray& b);
 // Where the file system has no second names (FAT) it may move the file instead, never
 // replacing either: the shared code only removes the old name afterwards, if it is there.
 int LinkName(const QByteArray& existing, const QByteArray& name);
-// Removes a name (of a file, not a folder).
+// Removes a name (of a file, not a folder), whatever the file's permission bits say, as
+// unlink does. Windows, whose DeleteFileW refuses a read-only file, clears the read-only
+// attribute for the removal and puts it back on the file's other names (hard links).
 int RemoveName(const QByteArray& path);
 
 // The target a symbolic link holds, as written in it; EINVAL for a name that is no link.
@@ -194,5 +215,5 @@ int ReadLinkTarget(const QByteArray& link, QByteArray& target);
 QByteArray CurrentFolder();
 
 // The code of <cerrno> that an error of this system only means, for the messages of
-// FileErrors (EDQUOT, a quota reached, is ENOSPC); any other value as it is.
+// FileErrors (POSIX: EDQUOT, a quota reached, is ENOSPC); any other value as it is.
 int PortableErrno(int errnoValue);

@@ -151,6 +151,16 @@ quint32 CurrentUser()
     return ::geteuid();
 }
 
+bool OwnedByThisUser(quint32 owner)
+{
+    return owner == CurrentUser();
+}
+
+void SetOwnerCall(OwnerCall)
+{
+    // The owner is the file's uid, which tests as root change for real.
+}
+
 int OpenFile(const QByteArray& path, Access access, Creation creation, unsigned mode,
              FileHandle& file, Links links)
 {
@@ -251,6 +261,11 @@ int SetMode(const FileHandle& file, unsigned mode)
 int SetMode(const QByteArray& path, unsigned mode)
 {
     return Checked([&] { return ::chmod(path.constData(), mode_t(mode & 07777)); });
+}
+
+int SetPlainAttributes(const QByteArray&, bool)
+{
+    return ENOTSUP;
 }
 
 int SetOwner(const FileHandle& file, quint32 owner, quint32 group)

@@ -5,17 +5,19 @@
 
 #include "platform/WideNames.h"
 
+#include <QList>
 #include <QString>
 
+#include <atomic>
 #include <cerrno>
-#include <chrono>
+#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <windows.h>
 
 #include <aclapi.h>
+#include <sddl.h>
 
 namespace {
 HANDLE Handle(const FileHandle& file)
@@ -129,6 +131,144 @@ bool IsLink(HANDLE file, DWORD attributes)
     return tag.ReparseTag == IO_REPARSE_TAG_SYMLINK || tag.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT;
 }
 
+// Windows' owners are SIDs. FileInfo::owner numbers them in the order this process meets
+// them, the same number for the same SID: 0 (CurrentUser()) for the process's user.
+constexpr char kAdministrators[] = "S-1-5-32-544";
+
+std::atomic<OwnerCall> ownerCall{nullptr};
+
+QByteArray SidText(PSID sid)
+{
+    LPWSTR text = nullptr;
+    if (!sid || !::ConvertSidToStringSidW(sid, &text))
+        return QByteArray();
+    const QByteArray sidText = QString::fromWCharArray(text).toUtf8();
+    ::LocalFree(text);
+    return sidText;
+}
+
+// What the process's token holds of one kind (TokenUser, TokenOwner, TokenGroups), whole.
+std::vector<BYTE> TokenPart(TOKEN_INFORMATION_CLASS part)
+{
+    HANDLE token = nullptr;
+    std::vector<BYTE> data;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+        return data;
+    DWORD size = 0;
+    ::GetTokenInformation(token, part, nullptr, 0, &size);
+    data.resize(size);
+    if (size == 0 || !::GetTokenInformation(token, part, data.data(), size, &size))
+        data.clear();
+    ::CloseHandle(token);
+    return data;
+}
+
+QByteArray ProcessUser()
+{
+    const std::vector<BYTE> user = TokenPart(TokenUser);
+    return user.empty() ? QByteArray()
+                        : SidText(reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid);
+}
+
+// The owner the process's new files get: its user, or for an elevated administrator the
+// Administrators group.
+QByteArray ProcessDefaultOwner()
+{
+    const std::vector<BYTE> owner = TokenPart(TokenOwner);
+    return owner.empty() ? QByteArray()
+                         : SidText(reinterpret_cast<const TOKEN_OWNER*>(owner.data())->Owner);
+}
+
+// Whether the process's user is one of the administrators, elevated or not (a token that is
+// not elevated holds the group for denying only).
+bool UserIsAdministrator()
+{
+    const std::vector<BYTE> data = TokenPart(TokenGroups);
+    if (data.empty())
+        return false;
+    const auto* groups = reinterpret_cast<const TOKEN_GROUPS*>(data.data());
+    for (DWORD i = 0; i < groups->GroupCount; ++i) {
+        if (SidText(groups->Groups[i].Sid) == kAdministrators)
+            return true;
+    }
+    return false;
+}
+
+// An owner that cannot be read is no one's we know, and equal to no other: each gets a
+// number of its own, counted down from the top.
+quint32 UnreadableOwner()
+{
+    static std::atomic<quint32> next{0xFFFFFFFF};
+    return next--;
+}
+
+quint32 OwnerNumber(const QByteArray& sid)
+{
+    static const QByteArray user = ProcessUser();
+    if (sid == user)
+        return 0;
+    static std::mutex mutex;
+    static QList<QByteArray> others;
+    const std::lock_guard<std::mutex> lock(mutex);
+    qsizetype at = others.indexOf(sid);
+    if (at < 0) {
+        at = others.size();
+        others.append(sid);
+    }
+    return quint32(at + 1);
+}
+
+// The full name of an open file, for the owner seam.
+QByteArray FinalName(HANDLE file)
+{
+    std::wstring name(MAX_PATH, L'\0');
+    DWORD length = ::GetFinalPathNameByHandleW(file, name.data(), DWORD(name.size()),
+                                               FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length >= name.size()) {
+        name.resize(length + 1);
+        length = ::GetFinalPathNameByHandleW(file, name.data(), DWORD(name.size()),
+                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    }
+    if (length == 0 || length >= name.size())
+        return QByteArray();
+    name.resize(length);
+    return NarrowName(name);
+}
+
+// The owner of an open file as FileInfo::owner numbers it. A handle opened only to look at
+// a file may not read its security: it is opened again for that. A file system that keeps
+// no owners (FAT) has no other user's files either.
+quint32 OwnerOf(HANDLE file)
+{
+    if (const OwnerCall call = ownerCall.load()) {
+        if (const QByteArray sid = call(FinalName(file)); !sid.isEmpty())
+            return OwnerNumber(sid);
+    }
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    DWORD error = ::GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
+                                    nullptr, nullptr, nullptr, &descriptor);
+    if (error == ERROR_ACCESS_DENIED) {
+        const HANDLE again =
+            ::ReOpenFile(file, READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         FILE_FLAG_BACKUP_SEMANTICS);
+        if (again != INVALID_HANDLE_VALUE) {
+            error = ::GetSecurityInfo(again, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
+                                      nullptr, nullptr, nullptr, &descriptor);
+            ::CloseHandle(again);
+        }
+    }
+    if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION)
+        return CurrentUser();
+    if (error != ERROR_SUCCESS)
+        return UnreadableOwner();
+    const QByteArray sid = SidText(owner);
+    ::LocalFree(descriptor);
+    if (owner == nullptr)
+        return CurrentUser();
+    return sid.isEmpty() ? UnreadableOwner() : OwnerNumber(sid);
+}
+
 int Info(HANDLE file, FileInfo& info, bool mayBeLink)
 {
     BY_HANDLE_FILE_INFORMATION data{};
@@ -141,7 +281,7 @@ int Info(HANDLE file, FileInfo& info, bool mayBeLink)
         info.mode = 0777;
     else
         info.mode = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
-    info.owner = CurrentUser();
+    info.owner = OwnerOf(file);
     info.group = 0;
     info.links = data.nNumberOfLinks;
     info.id = {data.dwVolumeSerialNumber,
@@ -149,16 +289,25 @@ int Info(HANDLE file, FileInfo& info, bool mayBeLink)
     return 0;
 }
 
-// Opens a name only to look at it: a folder too, any file whatever its sharing.
+// Opens a name only to look at it: a folder too, any file whatever its sharing. With the
+// right to read its owner where the file's security gives it, else without.
 int OpenToLook(const QByteArray& path, bool followLinks, HANDLE& file)
 {
     DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;
     if (!followLinks)
         flags |= FILE_FLAG_OPEN_REPARSE_POINT;
-    file = ::CreateFileW(WideName(path).c_str(), FILE_READ_ATTRIBUTES,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, flags, nullptr);
-    return file == INVALID_HANDLE_VALUE ? LastError() : 0;
+    const std::wstring name = WideName(path);
+    for (const DWORD rights :
+         {DWORD(FILE_READ_ATTRIBUTES | READ_CONTROL), DWORD(FILE_READ_ATTRIBUTES)}) {
+        file = ::CreateFileW(name.c_str(), rights,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, flags, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            return 0;
+        if (::GetLastError() != ERROR_ACCESS_DENIED)
+            break;
+    }
+    return LastError();
 }
 
 int InfoByName(const QByteArray& path, FileInfo& info, bool followLinks)
@@ -260,23 +409,6 @@ int NamedStreamsOf(HANDLE file, QByteArray& streams)
     }
 }
 
-// Another program holding the file (the simulator, an editor, a virus scanner) keeps it
-// only for a moment as a rule: a replacement is tried again for two seconds.
-template <typename Call> int RetriedWhileShared(Call call)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    for (;;) {
-        if (call())
-            return 0;
-        const DWORD error = ::GetLastError();
-        const bool shared = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
-                            error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
-                            error == ERROR_ACCESS_DENIED;
-        if (!shared || std::chrono::steady_clock::now() >= deadline)
-            return shared && error != ERROR_ACCESS_DENIED ? EBUSY : ErrnoOf(error);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-}
 } // namespace
 
 FileHandle::~FileHandle()
@@ -322,8 +454,22 @@ int LastWriteTime(const QByteArray& path, qint64& fileTime)
 
 quint32 CurrentUser()
 {
-    // Windows has no numeric owners: every file reads as one of ours.
     return 0;
+}
+
+bool OwnedByThisUser(quint32 owner)
+{
+    static const quint32 defaultOwner = OwnerNumber(ProcessDefaultOwner());
+    static const bool administrator = UserIsAdministrator();
+    // Files made elevated belong to the Administrators group: the same user's, elevated or
+    // not this time.
+    return owner == CurrentUser() || owner == defaultOwner ||
+           (administrator && owner == OwnerNumber(kAdministrators));
+}
+
+void SetOwnerCall(OwnerCall call)
+{
+    ownerCall.store(call);
 }
 
 int OpenFile(const QByteArray& path, Access access, Creation creation, unsigned mode,
@@ -494,6 +640,12 @@ int SetMode(const QByteArray& path, unsigned mode)
     return Checked(::SetFileAttributesW(name.c_str(), now ? now : FILE_ATTRIBUTE_NORMAL));
 }
 
+int SetPlainAttributes(const QByteArray& path, bool readOnly)
+{
+    return Checked(::SetFileAttributesW(WideName(path).c_str(), readOnly ? FILE_ATTRIBUTE_READONLY
+                                                                         : FILE_ATTRIBUTE_NORMAL));
+}
+
 int SetOwner(const FileHandle&, quint32, quint32)
 {
     return ENOTSUP;
@@ -616,11 +768,13 @@ int RenameReplacing(const QByteArray& from, const QByteArray& to)
     // Whether another program holds the target without letting it be renamed over is asked
     // first: MoveFileExW says only "access denied" then, as it does for a file we may not
     // replace at all.
-    return RetriedWhileShared([&] {
-        return (AttributesOf(target) == INVALID_FILE_ATTRIBUTES || MayBeReplaced(target)) &&
-               ::MoveFileExW(source.c_str(), target.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    });
+    if (AttributesOf(target) != INVALID_FILE_ATTRIBUTES && !MayBeReplaced(target)) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+            return ErrnoOf(error);
+    }
+    return Checked(::MoveFileExW(source.c_str(), target.c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
 
 int ExchangeNames(const QByteArray&, const QByteArray&)
@@ -644,7 +798,34 @@ int LinkName(const QByteArray& existing, const QByteArray& name)
 
 int RemoveName(const QByteArray& path)
 {
-    return Checked(::DeleteFileW(WideName(path).c_str()));
+    const std::wstring name = WideName(path);
+    if (::DeleteFileW(name.c_str()))
+        return 0;
+    const DWORD error = ::GetLastError();
+    const DWORD attributes = AttributesOf(name);
+    if (error != ERROR_ACCESS_DENIED || attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) || !(attributes & FILE_ATTRIBUTE_READONLY))
+        return ErrnoOf(error);
+    // DeleteFileW refuses a read-only file, where unlink asks only the folder. The
+    // attribute belongs to the file, not to the name: it is cleared for the removal and put
+    // back through a handle, for the names the file keeps (the kept original, of which a
+    // temporary name is a second link). Wine opens a read-only file for no change of its
+    // attributes: the handle comes after the attribute is cleared.
+    const DWORD writable = attributes & ~DWORD(FILE_ATTRIBUTE_READONLY);
+    if (!::SetFileAttributesW(name.c_str(), writable ? writable : FILE_ATTRIBUTE_NORMAL))
+        return ErrnoOf(error);
+    const HANDLE file =
+        ::CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        ::SetFileAttributesW(name.c_str(), attributes);
+        return ErrnoOf(error);
+    }
+    const int result = Checked(::DeleteFileW(name.c_str()));
+    static_cast<void>(SetReadOnly(file, true));
+    ::CloseHandle(file);
+    return result;
 }
 
 int ReadLinkTarget(const QByteArray& link, QByteArray& target)
@@ -690,6 +871,5 @@ QByteArray CurrentFolder()
 
 int PortableErrno(int errnoValue)
 {
-    // Another program holding the file is, to the user, a file they may not write now.
-    return errnoValue == EBUSY ? EACCES : errnoValue;
+    return errnoValue;
 }

@@ -98,7 +98,7 @@ void RemoveStaleTemporaries(const QByteArray& target, quint32 targetOwner)
         FileInfo info;
         if (OpenFile(path, Access::Read, Creation::Existing, 0, file, Links::NoFollow) != 0 ||
             InfoOf(file, info) != 0 || info.kind != FileKind::Regular ||
-            (info.owner != CurrentUser() && info.owner != targetOwner) || TryLock(file) != 0)
+            (!OwnedByThisUser(info.owner) && info.owner != targetOwner) || TryLock(file) != 0)
             continue;
         // Still the file that was locked, not one put under the name since.
         FileInfo now;

@@ -40,6 +40,14 @@ void InitExecutablePath(const QByteArray& link = QByteArray());
 QByteArray FolderOf(const QByteArray& path);
 QByteArray FileNameOf(const QByteArray& path);
 
+// Whether the last part of `path` is a name that the system keeps for a device. Windows:
+// CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 (COM and LPT also with the superscript
+// digits 1, 2 and 3), in any letter case, alone or with an extension ("nul.ksv",
+// "Com1.tar.gz"), also with the blanks before the extension and the dots and blanks at the
+// end that Windows drops. A file can have such a name only through the long-path form, and
+// then neither Explorer nor a file dialog opens or removes it. Linux keeps no such names.
+bool IsDeviceName(const QByteArray& path);
+
 // The file a path names once symbolic links are followed (a dangling link names the file
 // it would create); writes go there so that a link stays a link. A chain that does not
 // end is left as it is, for the write to fail on.

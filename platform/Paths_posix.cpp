@@ -65,3 +65,9 @@ QByteArray ExecutablePathFromSystem(const QByteArray& link)
         path.chop(deleted.size());
     return path;
 }
+
+bool IsDeviceName(const QByteArray&)
+{
+    // Devices live in /dev, under names of their own.
+    return false;
+}

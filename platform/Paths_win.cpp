@@ -6,6 +6,7 @@
 #include "platform/PathsSystem.h"
 #include "platform/WideNames.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <QtGlobal>
 
@@ -156,4 +157,20 @@ QByteArray ExecutablePathFromSystem(const QByteArray& link)
         name.resize(name.size() * 2);
     }
     return QByteArray();
+}
+
+bool IsDeviceName(const QByteArray& path)
+{
+    // What Windows takes for a device: the part of the name before its first dot (or
+    // colon), blanks at its end dropped. A name of dots and blanks alone is no device.
+    QString name = QString::fromUtf8(FileNameOf(path));
+    const qsizetype end = name.indexOf(QRegularExpression(QStringLiteral("[.:]")));
+    if (end >= 0)
+        name.truncate(end);
+    while (name.endsWith(u' '))
+        name.chop(1);
+    static const QRegularExpression device(
+        QStringLiteral("^(CON|PRN|AUX|NUL|(COM|LPT)[1-9\u00B9\u00B2\u00B3])$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return device.match(name).hasMatch();
 }

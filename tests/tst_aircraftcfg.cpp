@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -31,6 +32,8 @@ private slots:
     void twoSavesInARow();
     void keepsTheOriginalOnce_data();
     void keepsTheOriginalOnce();
+    void readOnlyLeftoverGoes();
+    void leavesExactlyReadOnly();
     void loadedZfwGoesInAsItStands_data();
     void loadedZfwGoesInAsItStands();
     void refusedSaves_data();
@@ -158,7 +161,8 @@ void TestAircraftCfg::twoSavesInARow()
     TForm1& f = *Form1;
     f.Radio_lbs->SetChecked(true);
     Choose(cfg_);
-    QCOMPARE(ReadAircraftCfgPath(), cfg_);
+    // Kept as the system writes paths (Windows: with backslashes).
+    QCOMPARE(ReadAircraftCfgPath(), QDir::toNativeSeparators(cfg_));
 
     f.ScrollBar3->SetPosition(100);
     f.ScrollBar5->SetPosition(2000);
@@ -183,29 +187,44 @@ void TestAircraftCfg::keepsTheOriginalOnce_data()
 {
     QTest::addColumn<bool>("linked");      // the chosen path is a symbolic link to the file
     QTest::addColumn<QByteArray>("older"); // a copy kept before; null: none
-    QTest::newRow("plain file") << false << QByteArray();
-    QTest::newRow("through a symbolic link: beside the linked file") << true << QByteArray();
-    QTest::newRow("a copy kept before stays") << false << QByteArray("empty_weight=1\r\n");
+    QTest::addColumn<unsigned>("mode");    // the file's before the first update
+    QTest::addColumn<bool>("elevated");    // the older copy is the Administrators group's
+    QTest::newRow("plain file") << false << QByteArray() << 0640u << false;
+    // The copy is read-only before its temporary name goes, which Windows' DeleteFileW
+    // refuses for a read-only file.
+    QTest::newRow("read-only file") << false << QByteArray() << 0440u << false;
+    QTest::newRow("through a symbolic link: beside the linked file")
+        << true << QByteArray() << 0640u << false;
+    QTest::newRow("a copy kept before stays")
+        << false << QByteArray("empty_weight=1\r\n") << 0640u << false;
+    // What an elevated administrator's save made belongs to the group, not to the user.
+    QTest::newRow("a copy kept by an elevated save stays")
+        << false << QByteArray("empty_weight=1\r\n") << 0640u << true;
 }
 
-// The first update keeps the file as it came beside it, with its mode; no later update
-// touches that copy.
+// The first update keeps the file as it came beside it, with its mode, and leaves nothing
+// else beside it; no later update touches that copy.
 void TestAircraftCfg::keepsTheOriginalOnce()
 {
     QFETCH(bool, linked);
     QFETCH(QByteArray, older);
+    QFETCH(unsigned, mode);
+    QFETCH(bool, elevated);
     if (linked && !SymbolicLinks())
         QSKIP("no symbolic links here");
+    const OwnedByAdministrators administrators(elevated ? ".kestavo-original" : "/");
+    if (elevated && !administrators.Active())
+        QSKIP("no owner of an elevated administrator's files here");
     const QString real = linked ? LinkToStoredFile() : cfg_;
     const QString original = real + QStringLiteral(".kestavo-original");
     WriteFile(real, Fixture());
-    SetMode(real, 0640);
+    SetMode(real, mode);
     if (!older.isNull()) {
         WriteFile(original, older);
         SetMode(original, 0600);
     }
     const QByteArray kept = older.isNull() ? Fixture() : older;
-    const unsigned keptMode = older.isNull() ? 0640 : 0600;
+    const unsigned keptMode = older.isNull() ? mode : 0600;
     Form1->Radio_lbs->SetChecked(true);
     Choose(cfg_);
 
@@ -213,9 +232,49 @@ void TestAircraftCfg::keepsTheOriginalOnce()
         SaveZfw(zfw, real, AsKept(0440));
         QCOMPARE(ReadFile(original), kept);
         QCOMPARE(ModeOf(original), AsKept(keptMode));
+        QCOMPARE(QDir(QFileInfo(real).absolutePath())
+                     .entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 (QStringList{QFileInfo(real).fileName(), QFileInfo(original).fileName()}));
     }
     if (linked)
         QVERIFY(!QFile::exists(cfg_ + QStringLiteral(".kestavo-original")));
+}
+
+// What an earlier version left beside a read-only original that it kept (the copy's
+// temporary name, a second link of it, read-only too) goes at the next save; the kept
+// copy stays read-only, with its bytes.
+void TestAircraftCfg::readOnlyLeftoverGoes()
+{
+    const QString original = cfg_ + QStringLiteral(".kestavo-original");
+    const QString leftover =
+        QFileInfo(cfg_).absolutePath() +
+        QStringLiteral("/.AirCraft.cfg.kestavo-original.kestavo-0123456789abcdef");
+    WriteFile(cfg_, Fixture());
+    WriteFile(original, Fixture());
+    SetMode(original, 0444);
+    if (!MakeHardLink(original, leftover))
+        QSKIP("no hard links here");
+    Form1->Radio_lbs->SetChecked(true);
+    Choose(cfg_);
+    SaveZfw("255733", cfg_);
+    QVERIFY(!QFileInfo::exists(leftover));
+    QCOMPARE(ReadFile(original), Fixture());
+    QCOMPARE(ModeOf(original), AsKept(0444));
+}
+
+// Whatever attributes the file had, an update leaves exactly read-only (Windows: hidden and
+// system go too, as the program always cleared them).
+void TestAircraftCfg::leavesExactlyReadOnly()
+{
+    WriteFile(cfg_, Fixture());
+    if (!MakeHiddenSystemFile(cfg_))
+        QSKIP("no hidden and system attributes here");
+    Form1->Radio_lbs->SetChecked(true);
+    Choose(cfg_);
+    for (const char* zfw : {"255733", "255800"}) {
+        SaveZfw(zfw, cfg_);
+        QCOMPARE(OtherAttributesOf(cfg_), QByteArray());
+    }
 }
 
 void TestAircraftCfg::loadedZfwGoesInAsItStands_data()
@@ -258,7 +317,8 @@ void TestAircraftCfg::loadedZfwGoesInAsItStands()
 
 void TestAircraftCfg::refusedSaves_data()
 {
-    QTest::addColumn<QByteArray>("settings"); // null: no settings file; "stored": the path
+    // null: no settings file; "stored": the path; "device": a device's name beside it
+    QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QString>("zfw");
     QTest::addColumn<bool>("russian");
     QTest::addColumn<QString>("message");
@@ -279,6 +339,12 @@ void TestAircraftCfg::refusedSaves_data()
     QTest::newRow("ZFW empty") << stored << "" << false << "'' is not a valid integer value.";
     QTest::newRow("ZFW too large for an integer")
         << stored << "2147483648" << true << "'2147483648' is not a valid integer value.";
+    // An older settings file may hold such a path, stored before the choice refused it.
+    if (DeviceNamesReserved())
+        QTest::newRow("stored path with a device's name")
+            << QByteArray("device") << "255733" << false
+            << "Windows keeps the name \"aux.cfg\" for a device: a file of that name could be "
+               "neither opened nor deleted. Choose another name; nothing was written.";
 }
 
 // Nothing is written and the file keeps its read-only state from an earlier save.
@@ -294,6 +360,9 @@ void TestAircraftCfg::refusedSaves()
     SetMode(cfg_, 0444);
     if (settings == "stored")
         WriteSettings(SettingsWithPath(cfg_));
+    else if (settings == "device")
+        WriteSettings(
+            SettingsWithPath(QFileInfo(cfg_).absolutePath() + QStringLiteral("/aux.cfg")));
     else if (!settings.isNull())
         WriteSettings(settings);
     Form1->edt_zfw->SetText(zfw);
@@ -325,6 +394,18 @@ void TestAircraftCfg::choosingTheFile_data()
         << "/sim/Corvale/AirCraft.cfg " << false
         << "The file was not chosen: its path begins or ends with a blank.";
     QTest::newRow("blank inside") << "/sim/Corvale wide/AirCraft.cfg" << true << QString();
+    // Windows keeps the name for a device: no file of it could be opened or removed.
+    const bool devices = DeviceNamesReserved();
+    QTest::newRow("a device's name")
+        << "/sim/Corvale/nul.cfg" << false
+        << (devices ? QStringLiteral("The file was not chosen: Windows keeps its name, "
+                                     "\"nul.cfg\", for a device.")
+                    : QString());
+    QTest::newRow("a device's name, Russian")
+        << "/sim/Corvale/COM1" << true
+        << (devices ? QStringLiteral("Файл не выбран: его имя, «COM1», Windows отводит "
+                                     "устройству.")
+                    : QString());
     QTest::newRow("not UTF-16 text")
         << QStringLiteral("/sim/Corvale/") + QChar(0xD800) + QStringLiteral(".cfg") << false
         << "The file was not chosen: its path does not read back unchanged from the "
@@ -350,7 +431,7 @@ void TestAircraftCfg::choosingTheFile()
     if (message.isEmpty()) {
         ExpectNoBox();
         QVERIFY(Form1->BitBtn1->isEnabled());
-        QCOMPARE(ReadAircraftCfgPath(), path);
+        QCOMPARE(ReadAircraftCfgPath(), QDir::toNativeSeparators(path));
         return;
     }
     ExpectBoxes({ErrorBox(message)});
@@ -379,7 +460,7 @@ void TestAircraftCfg::storingFailureDisablesTheButton()
     Choose(other);
     ExpectBoxes({ErrorBox("Unable to write to " + QDir::toNativeSeparators(settings) + '.')});
     QVERIFY(!Form1->BitBtn1->isEnabled());
-    QCOMPARE(AircraftCfgPath, other);
+    QCOMPARE(AircraftCfgPath, QDir::toNativeSeparators(other));
 
     // Once the settings file works again, a choice enables the button again.
     QVERIFY(QDir().rmdir(settings));
@@ -399,7 +480,7 @@ void TestAircraftCfg::saveButtonAcrossUnitsAndPayloads()
 
     // In kilograms the path is stored, but the button stays off.
     Choose(cfg_);
-    QCOMPARE(ReadAircraftCfgPath(), cfg_);
+    QCOMPARE(ReadAircraftCfgPath(), QDir::toNativeSeparators(cfg_));
     QVERIFY(!f.BitBtn1->isEnabled());
     f.Radio_lbs->SetChecked(true);
     QVERIFY(!f.BitBtn1->isEnabled());
@@ -410,7 +491,7 @@ void TestAircraftCfg::saveButtonAcrossUnitsAndPayloads()
     Choose(QString());
     QVERIFY(f.BitBtn1->isEnabled());
     QCOMPARE(AircraftCfgPath, QString());
-    QCOMPARE(ReadAircraftCfgPath(), cfg_);
+    QCOMPARE(ReadAircraftCfgPath(), QDir::toNativeSeparators(cfg_));
 
     f.Radio_kg->SetChecked(true);
     QVERIFY(!f.BitBtn1->isEnabled());
@@ -507,6 +588,10 @@ void TestAircraftCfg::faults()
     if (error.isEmpty()) {
         ExpectBoxes({InfoBox(kRussianSaved)});
         QCOMPARE(ReadFile(cfg_), updated);
+        // The first update of a read-only file kept a read-only original: no temporary
+        // file of it stays behind, on a system that refuses to remove read-only files too.
+        for (const QString& name : FolderSnapshot(folder).keys())
+            QVERIFY2(!QFileInfo(name).fileName().startsWith(u'.'), qPrintable(name));
     } else {
         if (error.contains(QStringLiteral("%1")))
             error = error.arg(QDir::toNativeSeparators(path));
@@ -669,7 +754,7 @@ void TestAircraftCfg::packageSaves()
         QCOMPARE(ReadFile(writtenPath), expected);
         QCOMPARE(ModeOf(writtenPath), unsigned(0444));
         QCOMPARE(ReadFile(writtenPath + QStringLiteral(".kestavo-original")), files[written]);
-        QCOMPARE(ReadAircraftCfgPath(), Package() + u'/' + chosen);
+        QCOMPARE(ReadAircraftCfgPath(), QDir::toNativeSeparators(Package() + u'/' + chosen));
 
         QMap<QString, QByteArray> after = FolderSnapshot(Package());
         after.remove(written);

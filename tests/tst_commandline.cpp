@@ -191,7 +191,7 @@ void TestCommandLine::restore_data()
         << AircraftOf2020() << true << aircraftCfg << flightModel << 0 << QString();
     QTest::newRow("a folder in the copy's place")
         << AircraftOf2020() << true << aircraftCfg << flightModel << 0 << QStringLiteral("folder");
-    // Another user's file, a link: never restored as the aircraft's own (none on Windows).
+    // Another user's file, a link: never restored as the aircraft's own.
     for (const FileFault& fault : PlantedCopyFaults(QStringLiteral(".kestavo-original")))
         QTest::addRow("%s", qPrintable(fault.name))
             << AircraftOf2020() << true << aircraftCfg << flightModel << 0 << fault.name;
@@ -231,6 +231,9 @@ void TestCommandLine::restore()
             if (arranged.path.isEmpty())
                 QSKIP("another user's file cannot be planted here");
             undo = arranged.undo;
+            // Wine gives every file its user: only this process sees the planted owner.
+            if (arranged.thisProcessOnly)
+                QSKIP("another user's file is planted for this process only");
         }
     }
     const QMap<QString, QByteArray> before = FolderSnapshot(folder);

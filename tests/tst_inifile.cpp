@@ -550,6 +550,9 @@ void TestIniFile::fileErrorMessages_data()
                                     << "File access denied";
     QTest::newRow("read-only file system") << EROFS << "report.txt"
                                            << "File access denied";
+    // Another program holding the file, on either system.
+    QTest::newRow("busy") << EBUSY << "report.txt"
+                          << "File access denied";
     QTest::newRow("no space") << ENOSPC << "report.txt"
                               << "Disk full";
     QTest::newRow("file too large") << EFBIG << "report.txt"

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one door between the program's path strings and the system's: names in Cyrillic and
 // Latin-1 survive it both ways, a file written under such a name is found again by it, a
-// path's folder and last part are taken apart on its separators, and a device's name in a
-// folder names a file.
+// path's folder and last part are taken apart on its separators, a device's name in a
+// folder names a file there, and the names Windows keeps for devices are told (the program
+// refuses them above the door, in every save and open).
+#include "harness/SystemFiles.h"
 #include "platform/FileSystem.h"
 #include "platform/FileWrite.h"
 #include "platform/Paths.h"
@@ -24,6 +26,8 @@ private slots:
     void parts();
     void deviceNamesInAFolder_data();
     void deviceNamesInAFolder();
+    void deviceNamesTold_data();
+    void deviceNamesTold();
 };
 
 namespace {
@@ -120,7 +124,8 @@ void TestPaths::deviceNamesInAFolder_data()
 }
 
 // A file in a folder under a name that Windows gives a device is a file of that folder:
-// written, appended to and read back whole, not sent to the device.
+// written, appended to and read back whole, not sent to the device. The door reaches such a
+// file (one that another program made); the program's own saves and opens refuse the name.
 void TestPaths::deviceNamesInAFolder()
 {
     QFETCH(QString, name);
@@ -136,6 +141,38 @@ void TestPaths::deviceNamesInAFolder()
     QCOMPARE(read.bytes, QByteArray("[S]\r\nk=1\r\n"));
     // Removed through the door too: Qt's own clean-up would reach the device.
     QCOMPARE(RemoveName(file), 0);
+}
+
+void TestPaths::deviceNamesTold_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<bool>("device"); // on a system that keeps such names
+    QTest::newRow("NUL alone") << QByteArray("NUL") << true;
+    QTest::newRow("in a folder, lower case") << QByteArray("C:/sim/con") << true;
+    QTest::newRow("with an extension") << QByteArray("C:/sim/Aux.cfg") << true;
+    QTest::newRow("with two extensions") << QByteArray("/sim/prn.tar.gz") << true;
+    QTest::newRow("COM1") << QByteArray("C:/sim/COM1.ksv") << true;
+    QTest::newRow("LPT9") << QByteArray("C:/sim/lpt9") << true;
+    QTest::newRow("superscript digit")
+        << NativePath(QStringLiteral("C:/sim/com\u00B3.ksv")) << true;
+    QTest::newRow("blanks before the extension") << QByteArray("C:/sim/nul  .ksv") << true;
+    QTest::newRow("dots and blanks at the end") << QByteArray("C:/sim/nul. .") << true;
+    QTest::newRow("a colon behind") << QByteArray("COM2:") << true;
+    QTest::newRow("COM0") << QByteArray("C:/sim/COM0.ksv") << false;
+    QTest::newRow("COM10") << QByteArray("C:/sim/COM10.ksv") << false;
+    QTest::newRow("longer name") << QByteArray("C:/sim/console.ksv") << false;
+    QTest::newRow("a device's name before a dash") << QByteArray("C:/sim/nul-1.ksv") << false;
+    QTest::newRow("hidden file") << QByteArray("C:/sim/.nul") << false;
+    QTest::newRow("in a folder of that name") << QByteArray("C:/nul/AirCraft.cfg") << false;
+}
+
+// Windows keeps these names for its devices, in any folder and case and with any extension;
+// Linux keeps none.
+void TestPaths::deviceNamesTold()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(bool, device);
+    QCOMPARE(IsDeviceName(path), device && DeviceNamesReserved());
 }
 
 QTEST_GUILESS_MAIN(TestPaths)

@@ -38,6 +38,8 @@ private slots:
     void failedSave_data();
     void failedSave();
     void writeOnlyFileIsReplaced();
+    void deviceNames_data();
+    void deviceNames();
     void saveKeepsTheFilesIdentity_data();
     void saveKeepsTheFilesIdentity();
     void hostileLoads_data();
@@ -465,6 +467,66 @@ void TestPayload::failedSave()
     Form1->SavePayload1->trigger();
     ExpectNoBox();
     QCOMPARE(ReadFile(file), kWorkedExample);
+}
+
+void TestPayload::deviceNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("device"); // a name Windows keeps for a device
+    QTest::addColumn<bool>("russian");
+    QTest::newRow("nul.ksv") << "nul.ksv" << true << false;
+    QTest::newRow("CON.ksv, Russian") << "CON.ksv" << true << true;
+    QTest::newRow("Com1.ksv") << "Com1.ksv" << true << false;
+    QTest::newRow("LPT9.tar.ksv") << "LPT9.tar.ksv" << true << false;
+    QTest::newRow("aux, a blank before the extension") << "aux .ksv" << true << false;
+    QTest::newRow("prn, dots and blanks at the end") << "prn.ksv. ." << true << true;
+    QTest::newRow("superscript digit") << QStringLiteral("COM\u00B2.ksv") << true << false;
+    QTest::newRow("console.ksv: no device") << "console.ksv" << false << false;
+    QTest::newRow("COM10.ksv: no device") << "COM10.ksv" << false << false;
+    QTest::newRow("nul-file.ksv: no device") << "nul-file.ksv" << false << false;
+}
+
+// A name that Windows keeps for a device is refused by the save and by the load there, in
+// the interface language, before anything is written or read; elsewhere it is a file name
+// like any other.
+void TestPayload::deviceNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, device);
+    QFETCH(bool, russian);
+    LangRussian = russian ? 1 : 0;
+    LangEnglish = russian ? 0 : 1;
+    const bool refused = device && DeviceNamesReserved();
+    QVERIFY(QDir().mkpath(WorkDir() + QStringLiteral("/loads")));
+    const QString path = WorkDir() + QStringLiteral("/loads/") + name;
+    LoadWorkedExample();
+    dialogs.fileAnswers = {path};
+    Form1->SavePayload1->trigger();
+    if (!refused) {
+        ExpectNoBox();
+        QCOMPARE(ReadFile(path), kWorkedExample);
+        return;
+    }
+    const QString shown = russian ? QStringLiteral("«%1»").arg(name) : u'"' + name + u'"';
+    ExpectBoxes({ErrorBox(
+        russian ? "Имя " + shown +
+                      " Windows отводит устройству: файл с таким именем нельзя было бы ни "
+                      "открыть, ни удалить. Выберите другое имя; ничего не записано."
+                : "Windows keeps the name " + shown +
+                      " for a device: a file of that name could be neither opened nor "
+                      "deleted. Choose another name; nothing was written.")});
+    QCOMPARE(FolderSnapshot(WorkDir() + QStringLiteral("/loads")), (QMap<QString, QByteArray>()));
+
+    Form1->ScrollBar3->SetPosition(7);
+    const QStringList sheet = Sheet();
+    dialogs.fileAnswers = {path};
+    Form1->LoadPayload1->trigger();
+    ExpectBoxes({ErrorBox(russian ? "Имя " + shown +
+                                        " Windows отводит устройству, а не файлу; ничего не "
+                                        "прочитано."
+                                  : "Windows keeps the name " + shown +
+                                        " for a device, not a file; nothing was read.")});
+    QCOMPARE(Sheet(), sheet);
 }
 
 void TestPayload::writeOnlyFileIsReplaced()

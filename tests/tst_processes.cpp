@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -61,6 +62,25 @@ int Writer(const QString& kind, const QString& path, int count)
     return undone == 0 ? 0 : 1;
 }
 
+// What a writer did, for a failure's message: whether it still runs, how it ended, and what
+// it wrote (its error output is read here, since Wine shows a child's own nowhere).
+QString WriterReport(QProcess* writer, qint64 waited)
+{
+    QString report =
+        QStringLiteral("writer after %1 ms: pid %2, ").arg(waited).arg(writer->processId());
+    if (writer->state() == QProcess::NotRunning)
+        report += QStringLiteral("ended, exit status %1, exit code %2, error %3 (%4)")
+                      .arg(writer->exitStatus())
+                      .arg(writer->exitCode())
+                      .arg(writer->error())
+                      .arg(writer->errorString());
+    else
+        report += QStringLiteral("still running");
+    return report + QStringLiteral("; stdout: '%1'; stderr: '%2'")
+                        .arg(QString::fromLocal8Bit(writer->readAllStandardOutput()),
+                             QString::fromLocal8Bit(writer->readAllStandardError()));
+}
+
 // Every temporary file of ours in `folder`: hidden, named after a file, with our tag.
 QStringList Temporaries(const QString& folder)
 {
@@ -84,11 +104,13 @@ private:
     QProcess* StartWriter(const QString& kind, const QString& path, int count);
     std::unique_ptr<QTemporaryDir> config_;
     std::vector<std::unique_ptr<QProcess>> writers_;
+    int startFailures_ = 0; // writers that the system did not start
 };
 
 void TestProcesses::init()
 {
     writers_.clear();
+    startFailures_ = 0;
     config_ = std::make_unique<QTemporaryDir>();
     QVERIFY(config_->isValid());
     // The writers inherit it, so that every copy uses the same settings file.
@@ -98,11 +120,21 @@ void TestProcesses::init()
 
 QProcess* TestProcesses::StartWriter(const QString& kind, const QString& path, int count)
 {
-    auto& writer = writers_.emplace_back(std::make_unique<QProcess>());
-    writer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    writer->start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("writer"), kind, path, QString::number(count)});
-    return writer.get();
+    // Wine, on a loaded machine, now and then fails to start a program at all ("Process
+    // failed to start: Internal error"): that writer saved nothing and proves nothing, and
+    // another is started in its place, a few times at most. A writer that started and then
+    // failed fails the test.
+    for (int attempt = 1;; ++attempt) {
+        auto& writer = writers_.emplace_back(std::make_unique<QProcess>());
+        writer->setProcessChannelMode(QProcess::SeparateChannels);
+        writer->start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("writer"), kind, path, QString::number(count)});
+        if (writer->waitForStarted(30000) || attempt == 3)
+            return writer.get();
+        ++startFailures_;
+        qWarning("writer %d not started (%s): started again", attempt,
+                 qPrintable(writer->errorString()));
+    }
 }
 
 // Two copies save their settings at the same time, over and over: one the weights, the
@@ -114,14 +146,19 @@ void TestProcesses::twoCopiesLoseNoSettings()
         QProcess* weights = StartWriter(QStringLiteral("weights"), QString(), 25);
         QProcess* path = StartWriter(QStringLiteral("path"), QString(), 25);
         for (QProcess* writer : {weights, path}) {
-            QVERIFY(writer->waitForFinished(60000));
-            QCOMPARE(writer->exitStatus(), QProcess::NormalExit);
-            QCOMPARE(writer->exitCode(), 0);
+            QElapsedTimer waited;
+            waited.start();
+            const bool finished = writer->waitForFinished(60000);
+            const QString report = WriterReport(writer, waited.elapsed());
+            QVERIFY2(finished, qPrintable(report));
+            QVERIFY2(writer->exitStatus() == QProcess::NormalExit && writer->exitCode() == 0,
+                     qPrintable(report));
         }
         LoadWeightSettings();
         QCOMPARE(PersonWeight, 74);
         QCOMPARE(ReadAircraftCfgPath(), QStringLiteral("/sim/74/AirCraft.cfg"));
     }
+    qInfo("%d writers were not started by the system and started again", startFailures_);
 }
 
 void TestProcesses::killedSavesLeaveNothingBehind_data()
@@ -146,15 +183,26 @@ void TestProcesses::killedSavesLeaveNothingBehind()
         kind == u"cfg" ? config_->path() + QStringLiteral("/sim") : config_->path();
 
     int left = 0;
+    qint64 slowest = 0;
     for (int kill = 0; kill < 60; ++kill) {
         QProcess* writer = StartWriter(kind, cfg, 0);
-        QVERIFY(writer->waitForReadyRead(30000));
+        QElapsedTimer waited;
+        waited.start();
+        // "ready" comes after the writer's first save; a writer that ends without it
+        // says why on its error output.
+        const bool ready =
+            writer->waitForReadyRead(30000) && writer->readAllStandardOutput().startsWith("ready");
+        QVERIFY2(ready, qPrintable(WriterReport(writer, waited.elapsed())));
+        slowest = std::max(slowest, waited.elapsed());
         QTest::qSleep(QRandomGenerator::global()->bounded(1, 15));
         writer->kill();
-        QVERIFY(writer->waitForFinished(30000));
+        QVERIFY2(writer->waitForFinished(30000), qPrintable(WriterReport(writer, -1)));
         left = std::max(left, int(Temporaries(folder).size()));
     }
-    qInfo("at most %d temporary files were left behind by a killed save", left);
+    qInfo("at most %d temporary files were left behind by a killed save; the slowest writer "
+          "was ready after %lld ms; %d writers were not started by the system and started "
+          "again",
+          left, qlonglong(slowest), startFailures_);
 
     if (kind == u"cfg") {
         UpdateEmptyWeight(cfg, QStringLiteral("255733.000000"));

@@ -18,6 +18,9 @@ struct ArrangedFault {
     int actAsGroup = -1;
     // Why the fault cannot be arranged here (with an empty path); empty: no reason known.
     QString cannot = {};
+    // The fault is a seam of this process (a call put in place): a program that the test
+    // starts does not meet it.
+    bool thisProcessOnly = false;
 };
 
 // One way a file write can fail. Every file feature checks the same promise under each:
@@ -66,10 +69,11 @@ QList<FileFault> StandardFileFaults();
 QList<FileFault> MoreFileFaults();
 
 // A file under the name of a copy that a feature keeps beside the file (`file` + `suffix`)
-// which the program did not make. POSIX: another user's, "copy of the original planted by
-// another user" (arranged only by root, which can give a file away); a symbolic link to a
-// file of the system, "link in the copy's place". None on Windows, whose files have no
-// numeric owners and whose users make no symbolic links.
+// which the program did not make. Both: another user's, "copy of the original planted by
+// another user" (POSIX: arranged only by root, which can give a file away; Windows: made to
+// read as another user's through the owner seam of platform/, since Wine gives every file
+// its user). POSIX: a symbolic link to a file of the system, "link in the copy's place"
+// (Windows users make no symbolic links).
 QList<FileFault> PlantedCopyFaults(const QString& suffix);
 
 // Writes a file of the test's own whole while a fault may fill the disk (POSIX: with the

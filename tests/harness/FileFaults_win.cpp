@@ -3,6 +3,7 @@
 // hard links and a Cyrillic folder on a Western code page, all through the wide calls.
 #include "harness/FileFaults.h"
 #include "harness/FileFaultsSystem.h"
+#include "platform/FileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -205,9 +206,45 @@ QList<FileFault> KeptIdentityFaults()
     return faults;
 }
 
-QList<FileFault> PlantedCopyFaults(const QString&)
+namespace {
+// The suffix of the names that read as another user's (the planted copy's row).
+QByteArray plantedSuffix;
+
+QByteArray PlantedOwner(const QByteArray& path)
 {
-    return {};
+    // A user of another machine's domain: nobody this process runs as.
+    return path.endsWith(plantedSuffix)
+               ? QByteArray("S-1-5-21-1111111111-2222222222-3333333333-1001")
+               : QByteArray();
+}
+} // namespace
+
+QList<FileFault> PlantedCopyFaults(const QString& suffix)
+{
+    QList<FileFault> faults;
+    faults.append({QStringLiteral("copy of the original planted by another user"),
+                   [suffix](const QString& file) {
+                       const QString copy = file + suffix;
+                       QFile planted(copy);
+                       if (!planted.open(QIODevice::WriteOnly) ||
+                           planted.write("[WEIGHT_AND_BALANCE]\r\nempty_weight = 1\r\n") < 0)
+                           qFatal("cannot write %s", qPrintable(copy));
+                       planted.close();
+                       // Wine gives every file its user: the owner seam says otherwise.
+                       plantedSuffix = suffix.toUtf8();
+                       SetOwnerCall(PlantedOwner);
+                       return ArrangedFault{file,
+                                            [copy] {
+                                                SetOwnerCall(nullptr);
+                                                QFile::remove(copy);
+                                            },
+                                            -1,
+                                            -1,
+                                            -1,
+                                            QString(),
+                                            true};
+                   }});
+    return faults;
 }
 
 void WriteBeyondDiskLimit(const QString& path, const QByteArray& content)

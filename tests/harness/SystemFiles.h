@@ -40,6 +40,9 @@ bool MakeHardLink(const QString& existing, const QString& link);
 // Whether file names tell letter case apart (POSIX), or name one file in any case
 // (Windows).
 bool CaseSensitiveNames();
+// Whether the system keeps names for its devices that no file of the program may have
+// (Windows: CON, NUL, COM1, ...; IsDeviceName of platform/Paths.h).
+bool DeviceNamesReserved();
 // Whether a name typed into a file dialog as "~/..." is in the home folder, as Qt's dialog
 // takes it on POSIX; Windows has no such name.
 bool TildeNamesTheHome();
@@ -72,6 +75,29 @@ public:
 private:
     struct Dropped;
     std::unique_ptr<Dropped> dropped_;
+};
+
+// Gives the file the hidden and system attributes, as an add-on's installer may leave an
+// aircraft's file (Windows); false on POSIX, whose files have none.
+bool MakeHiddenSystemFile(const QString& path);
+// The letters of the file's hidden (H) and system (S) attributes (Windows; not the archive
+// attribute, which Wine gives every file); empty when it has neither, always on POSIX.
+QByteArray OtherAttributesOf(const QString& path);
+
+// While alive, files whose name ends in `suffix` read as the Administrators group's, as
+// what an elevated administrator made does (Windows, through the owner seam of platform/).
+// Active() is false where that cannot be: on POSIX, which has no such owner, and for a
+// user who is none of the administrators.
+class OwnedByAdministrators {
+public:
+    explicit OwnedByAdministrators(const QByteArray& suffix);
+    ~OwnedByAdministrators();
+    OwnedByAdministrators(const OwnedByAdministrators&) = delete;
+    OwnedByAdministrators& operator=(const OwnedByAdministrators&) = delete;
+    bool Active() const { return active_; }
+
+private:
+    bool active_ = false;
 };
 
 // While alive, holds the lock that a running save holds on its temporary file, as another

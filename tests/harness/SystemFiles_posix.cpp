@@ -54,6 +54,11 @@ bool CaseSensitiveNames()
     return true;
 }
 
+bool DeviceNamesReserved()
+{
+    return false;
+}
+
 bool TildeNamesTheHome()
 {
     return true;
@@ -107,3 +112,17 @@ HeldLock::~HeldLock()
     if (file_->fd >= 0)
         ::close(file_->fd);
 }
+
+bool MakeHiddenSystemFile(const QString&)
+{
+    return false;
+}
+
+QByteArray OtherAttributesOf(const QString&)
+{
+    return QByteArray();
+}
+
+OwnedByAdministrators::OwnedByAdministrators(const QByteArray&) {}
+
+OwnedByAdministrators::~OwnedByAdministrators() = default;

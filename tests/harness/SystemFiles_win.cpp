@@ -9,13 +9,45 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <sddl.h>
 
 namespace {
 std::wstring Wide(const QString& path)
 {
     return QDir::toNativeSeparators(path).toStdWString();
+}
+
+// The suffix of the names that read as the Administrators group's (OwnedByAdministrators).
+QByteArray administratorsSuffix;
+
+QByteArray AdministratorsOwner(const QByteArray& path)
+{
+    return path.endsWith(administratorsSuffix) ? QByteArray("S-1-5-32-544") : QByteArray();
+}
+
+bool InAdministrators()
+{
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+        return false;
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenGroups, nullptr, 0, &size);
+    std::vector<BYTE> data(size);
+    bool member = false;
+    PSID administrators = nullptr;
+    if (size && ::GetTokenInformation(token, TokenGroups, data.data(), size, &size) &&
+        ::ConvertStringSidToSidW(L"S-1-5-32-544", &administrators)) {
+        const auto* groups = reinterpret_cast<const TOKEN_GROUPS*>(data.data());
+        for (DWORD i = 0; i < groups->GroupCount; ++i)
+            member = member || ::EqualSid(groups->Groups[i].Sid, administrators);
+    }
+    ::LocalFree(administrators);
+    ::CloseHandle(token);
+    return member;
 }
 
 HANDLE Look(const QString& path)
@@ -85,6 +117,11 @@ bool CaseSensitiveNames()
     return false;
 }
 
+bool DeviceNamesReserved()
+{
+    return true;
+}
+
 bool TildeNamesTheHome()
 {
     return false;
@@ -133,3 +170,40 @@ HeldLock::HeldLock(const QString& path) : file_(std::make_unique<File>())
 }
 
 HeldLock::~HeldLock() = default;
+
+bool MakeHiddenSystemFile(const QString& path)
+{
+    const std::wstring name = Wide(path);
+    const DWORD old = ::GetFileAttributesW(name.c_str());
+    return old != INVALID_FILE_ATTRIBUTES &&
+           ::SetFileAttributesW(name.c_str(), (old & ~DWORD(FILE_ATTRIBUTE_NORMAL)) |
+                                                  FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+}
+
+QByteArray OtherAttributesOf(const QString& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+    QByteArray letters;
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return "(missing)";
+    if (attributes & FILE_ATTRIBUTE_HIDDEN)
+        letters += 'H';
+    if (attributes & FILE_ATTRIBUTE_SYSTEM)
+        letters += 'S';
+    return letters;
+}
+
+OwnedByAdministrators::OwnedByAdministrators(const QByteArray& suffix)
+{
+    if (!InAdministrators())
+        return;
+    administratorsSuffix = suffix;
+    SetOwnerCall(AdministratorsOwner);
+    active_ = true;
+}
+
+OwnedByAdministrators::~OwnedByAdministrators()
+{
+    if (active_)
+        SetOwnerCall(nullptr);
+}

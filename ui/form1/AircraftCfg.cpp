@@ -4,6 +4,7 @@
 #include "controls/Dialogs.h"
 #include "controls/FileDialog.h"
 #include "model/AircraftCfgFile.h"
+#include "model/DeviceNames.h"
 #include "model/Globals.h"
 #include "model/Language.h"
 #include "model/SettingsFile.h"
@@ -11,16 +12,21 @@
 #include "platform/Conversions.h"
 #include "ui/form1/Unit1.h"
 
+#include <QDir>
+
 void TForm1::Btn_openClick(QObject*)
 {
     FileDialog* dialog = OpenDialogWithPlaces();
     dialog->Execute();
-    AircraftCfgPath = dialog->FileName();
+    // Kept and shown as the system's own dialogs give a path (on Windows with
+    // backslashes); the save reads either form, as older settings files hold '/'.
+    AircraftCfgPath = QDir::toNativeSeparators(dialog->FileName());
     if (AircraftCfgPath.isEmpty())
         return; // cancelled: the button and the stored path stay as they were
     // Off until the new path is safely stored, so that no save can go into the file of
     // an earlier choice.
     BitBtn1->setEnabled(false);
+    RefuseDeviceName(AircraftCfgPath, FileUse::Choose);
     if (const QString reason = UnstorablePathReason(AircraftCfgPath); !reason.isEmpty())
         throw AppError(reason);
     StoreAircraftCfgPath();
@@ -47,6 +53,7 @@ void TForm1::BitBtn1Click(QObject*)
             InLanguage(QStringLiteral("Файл AirCraft.cfg не выбран, ничего не записано"),
                        QStringLiteral("No AirCraft.cfg file has been chosen; nothing was "
                                       "written")));
+    RefuseDeviceName(path, FileUse::Save);
     UpdateEmptyWeight(path, value);
     for (const QString& text :
          MessageTexts(QStringLiteral("Конфигурационный файл Aircraft.cfg модифицирован "),
