@@ -89,11 +89,15 @@ bool FileDialog::Execute()
         const QString folder = last.absolutePath();
         const QString name = last.fileName();
         // The dialog keeps its folder, typed name and selection from one opening to the
-        // next: when they are still as the last choice was set up there is nothing to set,
-        // and Qt would lay the name out again and look it up in the folder's list.
-        if (!name_ || !list_ || name_->text() != name || directory().absolutePath() != folder ||
-            list_->selectionModel()->selection() != selected_) {
-            setDirectory(folder);
+        // next: when they are still as the last choice was set up there is nothing to
+        // select, and Qt would lay the name out again and look it up in the folder's list.
+        const bool unchanged = name_ && list_ && name_->text() == name &&
+                               directory().absolutePath() == folder &&
+                               list_->selectionModel()->selection() == selected_;
+        // Set at every opening all the same: it is also Qt's last visited folder, where a
+        // new dialog starts.
+        setDirectory(folder);
+        if (!unchanged) {
             selectFile(name);
             if (list_)
                 selected_ = list_->selectionModel()->selection();
