@@ -218,10 +218,11 @@ quint32 OwnerNumber(const QByteArray& sid)
     return quint32(at + 1);
 }
 
-// The full name of an open file, for the owner seam.
-QByteArray FinalName(HANDLE file)
+// The full name of an open file, with the links on its way resolved, into `name`; 0 or the
+// system's error code.
+DWORD FinalPath(HANDLE file, std::wstring& name)
 {
-    std::wstring name(MAX_PATH, L'\0');
+    name.assign(MAX_PATH, L'\0');
     DWORD length = ::GetFinalPathNameByHandleW(file, name.data(), DWORD(name.size()),
                                                FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (length >= name.size()) {
@@ -229,10 +230,19 @@ QByteArray FinalName(HANDLE file)
         length = ::GetFinalPathNameByHandleW(file, name.data(), DWORD(name.size()),
                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     }
-    if (length == 0 || length >= name.size())
-        return QByteArray();
+    if (length == 0)
+        return ::GetLastError();
+    if (length >= name.size())
+        return ERROR_FILENAME_EXCED_RANGE;
     name.resize(length);
-    return NarrowName(name);
+    return ERROR_SUCCESS;
+}
+
+// The full name of an open file, for the owner seam.
+QByteArray FinalName(HANDLE file)
+{
+    std::wstring name;
+    return FinalPath(file, name) == ERROR_SUCCESS ? NarrowName(name) : QByteArray();
 }
 
 // The owner of an open file as FileInfo::owner numbers it. A handle opened only to look at
@@ -841,19 +851,11 @@ int ReadLinkTarget(const QByteArray& link, QByteArray& target)
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return LastError();
-    std::wstring name(MAX_PATH, L'\0');
-    DWORD length = ::GetFinalPathNameByHandleW(file, name.data(), DWORD(name.size()),
-                                               FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (length >= name.size()) {
-        name.resize(length + 1);
-        length = ::GetFinalPathNameByHandleW(file, name.data(), DWORD(name.size()),
-                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    }
-    const DWORD error = length == 0 ? ::GetLastError() : ERROR_SUCCESS;
+    std::wstring name;
+    const DWORD error = FinalPath(file, name);
     ::CloseHandle(file);
-    if (length == 0 || length >= name.size())
-        return ErrnoOf(error == ERROR_SUCCESS ? ERROR_FILENAME_EXCED_RANGE : error);
-    name.resize(length);
+    if (error != ERROR_SUCCESS)
+        return ErrnoOf(error);
     target = NarrowName(name);
     return 0;
 }
