@@ -300,8 +300,9 @@ def main():
         paste(cfg_windows)
         key("Return")
         wait_for("the open dialog to close", lambda: window_gone(dialog))
-        # The save button comes on once the chosen path is stored in the settings.
-        chosen = "file=" + cfg_windows.replace("\\", "/")
+        # The save button comes on once the chosen path is stored in the settings, in
+        # Windows' own form.
+        chosen = "file=" + cfg_windows
         wait_for("the chosen path in Kestavo.ini",
                  lambda: chosen.encode() in open(ini, "rb").read(), process)
         time.sleep(1)
