@@ -170,6 +170,14 @@ QByteArray ReadBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
+void PlantCopy(const QString& copy)
+{
+    QFile planted(copy);
+    if (!planted.open(QIODevice::WriteOnly) ||
+        planted.write("[WEIGHT_AND_BALANCE]\r\nempty_weight = 1\r\n") < 0)
+        qFatal("cannot write %s", qPrintable(copy));
+}
+
 void WriteBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

@@ -21,6 +21,10 @@ FileFault FailingFolderFlushFault();
 // The folder that holds `file`.
 QString FolderOfFile(const QString& file);
 
+// Writes a small aircraft file at `copy`, as someone else's copy of the original would be;
+// a test that cannot write it stops.
+void PlantCopy(const QString& copy);
+
 // Each system's own.
 
 // Why permission bits (POSIX, with root's file capabilities dropped) or the read-only

@@ -266,11 +266,7 @@ QList<FileFault> PlantedCopyFaults(const QString& suffix)
                        // "nobody"; only root can give a file away.
                        constexpr uid_t kNobody = 65534;
                        const QString copy = file + suffix;
-                       QFile planted(copy);
-                       if (!planted.open(QIODevice::WriteOnly) ||
-                           planted.write("[WEIGHT_AND_BALANCE]\r\nempty_weight = 1\r\n") < 0)
-                           qFatal("cannot write %s", qPrintable(copy));
-                       planted.close();
+                       PlantCopy(copy);
                        if (::geteuid() == kNobody ||
                            ::chown(Native(copy).constData(), kNobody, kNobody) != 0) {
                            QFile::remove(copy);

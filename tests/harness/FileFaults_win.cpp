@@ -225,11 +225,7 @@ QList<FileFault> PlantedCopyFaults(const QString& suffix)
     faults.append({QStringLiteral("copy of the original planted by another user"),
                    [suffix](const QString& file) {
                        const QString copy = file + suffix;
-                       QFile planted(copy);
-                       if (!planted.open(QIODevice::WriteOnly) ||
-                           planted.write("[WEIGHT_AND_BALANCE]\r\nempty_weight = 1\r\n") < 0)
-                           qFatal("cannot write %s", qPrintable(copy));
-                       planted.close();
+                       PlantCopy(copy);
                        // Wine gives every file its user: the owner seam says otherwise.
                        plantedSuffix = suffix.toUtf8();
                        SetOwnerCall(PlantedOwner);

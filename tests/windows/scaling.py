@@ -17,17 +17,15 @@ Usage: scaling.py <Kestavo-<version>-win64.zip> [<screenshot.png>]
 """
 
 import os
-import re
 import shutil
 import sys
 import time
-import zipfile
 
 sys.dont_write_bytecode = True  # no cache files in the source tree
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_session import Desktop  # noqa: E402
-from smoke import Wine, geometry, wait_for, window, x  # noqa: E402
+from smoke import Wine, geometry, unpacked, wait_for, window, x  # noqa: E402
 
 DESKTOP = (1920, 1008)
 
@@ -70,13 +68,7 @@ def window_rows(wine, program, cwd, work, name):
 def main():
     archive = os.path.abspath(sys.argv[1])
     picture = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
-    version = re.search(r"Kestavo-(.+)-win64\.zip$", archive).group(1)
-    work = os.path.join(os.path.dirname(archive), "scaling")
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    with zipfile.ZipFile(archive) as z:
-        z.extractall(work)
-    program = os.path.join(work, f"Kestavo-{version}-win64", "Kestavo.exe")
+    _, work, program = unpacked(archive, "scaling")
     current = os.path.join(work, "current")
     os.makedirs(current)
     wine = Wine(os.path.join(work, "wine"))

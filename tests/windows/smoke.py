@@ -218,16 +218,22 @@ def visible_windows():
                               capture_output=True, text=True).stdout.split())
 
 
-def main():
-    archive = os.path.abspath(sys.argv[1])
-    shot = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+def unpacked(archive, name):
+    """The zip unpacked into a new folder `name` beside it: the version, the folder and the
+    program in it."""
     version = re.search(r"Kestavo-(.+)-win64\.zip$", archive).group(1)
-    work = os.path.join(os.path.dirname(archive), "smoke")
+    work = os.path.join(os.path.dirname(archive), name)
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     with zipfile.ZipFile(archive) as z:
         z.extractall(work)
-    program = os.path.join(work, f"Kestavo-{version}-win64", "Kestavo.exe")
+    return version, work, os.path.join(work, f"Kestavo-{version}-win64", "Kestavo.exe")
+
+
+def main():
+    archive = os.path.abspath(sys.argv[1])
+    shot = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+    version, work, program = unpacked(archive, "smoke")
     wine = Wine(os.path.join(work, "wine"))
     wine.make()
     desktop = Desktop()
